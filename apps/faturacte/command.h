@@ -1,0 +1,36 @@
+// Sub-command registry of the faturacte tool: each cmd_*.cpp registers itself.
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace faturacte {
+
+// Thrown for bad usage or input; main prints the message on one line and exits with 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Command {
+    QString name;
+    QString synopsis;                              // one line for --help
+    std::function<int(const QStringList &)> run;   // arguments after the command name
+};
+
+std::map<QString, Command> &commands();
+
+struct Registration {
+    explicit Registration(Command c) { commands().emplace(c.name, std::move(c)); }
+};
+
+// Takes "--name VALUE" out of args; returns def when absent. Throws UsageError when the value is missing.
+QString takeOption(QStringList &args, const QString &name, const QString &def = {});
+// Takes a bare "--name" flag out of args.
+bool takeFlag(QStringList &args, const QString &name);
+// Refuses any option left over ("--x") after a command took its own.
+void rejectUnknownOptions(const QStringList &args);
+
+} // namespace faturacte

@@ -1,0 +1,79 @@
+// faturacte: the command-line tool of the CT-e invoicing module.
+#include "command.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <exception>
+
+namespace faturacte {
+
+std::map<QString, Command> &commands()
+{
+    static std::map<QString, Command> all;
+    return all;
+}
+
+QString takeOption(QStringList &args, const QString &name, const QString &def)
+{
+    const int i = args.indexOf(name);
+    if (i < 0)
+        return def;
+    if (i + 1 >= args.size())
+        throw UsageError(QStringLiteral("option %1 needs a value").arg(name).toStdString());
+    const QString value = args.at(i + 1);
+    args.remove(i, 2);
+    return value;
+}
+
+bool takeFlag(QStringList &args, const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
+
+void rejectUnknownOptions(const QStringList &args)
+{
+    for (const QString &a : args)
+        if (a.startsWith(QLatin1String("--")))
+            throw UsageError(QStringLiteral("unknown option %1").arg(a).toStdString());
+}
+
+} // namespace faturacte
+
+static void printHelp(FILE *out)
+{
+    QTextStream s(out);
+    s << "usage: faturacte COMMAND [ARGS...]\n\ncommands:\n";
+    for (const auto &[name, cmd] : faturacte::commands())
+        s << "  " << cmd.synopsis << "\n";
+}
+
+int main(int argc, char **argv)
+{
+    // Rendering commands (PDF) need fonts and a paint engine; offscreen needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printHelp(args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    auto it = faturacte::commands().find(name);
+    if (it == faturacte::commands().end()) {
+        std::fprintf(stderr, "faturacte: unknown command '%s' (see faturacte --help)\n", qPrintable(name));
+        return 2;
+    }
+    try {
+        return it->second.run(args);
+    } catch (const faturacte::UsageError &e) {
+        std::fprintf(stderr, "faturacte %s: %s\n", qPrintable(name), e.what());
+        return 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "faturacte %s: %s\n", qPrintable(name), e.what());
+        return 1;
+    }
+}

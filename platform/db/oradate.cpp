@@ -1,0 +1,42 @@
+// Conversion between QDateTime and the day-number representation of stored dates.
+#include "platform/db/oradate.h"
+
+#include <cmath>
+#include <limits>
+
+namespace korva::db {
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+constexpr double kMsPerDay = 86400000.0;
+} // namespace
+
+double toOraDate(const QDate &d)
+{
+    if (!d.isValid())
+        return std::numeric_limits<double>::quiet_NaN();
+    return double(kEpoch.daysTo(d));
+}
+
+double toOraDate(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return std::numeric_limits<double>::quiet_NaN();
+    return toOraDate(dt.date()) + dt.time().msecsSinceStartOfDay() / kMsPerDay;
+}
+
+QDateTime fromOraDate(double days)
+{
+    if (!std::isfinite(days))
+        return {};
+    const double whole = std::floor(days);
+    qint64 ms = qint64(std::llround((days - whole) * kMsPerDay));
+    qint64 d = qint64(whole);
+    if (ms >= qint64(kMsPerDay)) {
+        ms -= qint64(kMsPerDay);
+        ++d;
+    }
+    return QDateTime(kEpoch.addDays(d), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+} // namespace korva::db

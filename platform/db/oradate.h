@@ -1,0 +1,14 @@
+// Dates as the ERP stores them: floating-point days since 1899-12-30, the day fraction being the time.
+#pragma once
+
+#include <QDateTime>
+
+namespace korva::db {
+
+// QDateTime (local, no time zone games) -> days since 1899-12-30. Invalid gives NaN.
+double toOraDate(const QDateTime &dt);
+double toOraDate(const QDate &d);
+// Days since 1899-12-30 -> QDateTime, rounded to the millisecond.
+QDateTime fromOraDate(double days);
+
+} // namespace korva::db
