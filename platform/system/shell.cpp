@@ -1,0 +1,96 @@
+// Programs are always started from an argument list, never a shell command line, so no file name can
+// smuggle a command in.
+#include "platform/system/shell.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace korva::sys {
+
+namespace {
+
+QString programFromEnv(const char *variable, const char *fallback)
+{
+    const QString p = qEnvironmentVariable(variable);
+    return p.isEmpty() ? QString::fromLatin1(fallback) : p;
+}
+
+bool startWithFile(const QString &program, const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile())
+        return false;
+    // An absolute path never starts with "-", so the program cannot read it as an option.
+    QProcess::startDetached(program, {file.absoluteFilePath()});
+    return true;
+}
+
+} // namespace
+
+QString openProgram()
+{
+    return programFromEnv("KORVA_OPEN_PROGRAM", "xdg-open");
+}
+QString printProgram()
+{
+    return programFromEnv("KORVA_PRINT_PROGRAM", "lp");
+}
+QString elevateProgram()
+{
+    return programFromEnv("KORVA_ELEVATE_PROGRAM", "pkexec");
+}
+
+bool openFile(const QString &path)
+{
+    return startWithFile(openProgram(), path);
+}
+bool printFile(const QString &path)
+{
+    return startWithFile(printProgram(), path);
+}
+
+bool runElevated(const QString &program, const QStringList &arguments)
+{
+    // posix_spawn rather than QProcess: QProcess kills its child when destroyed, and the process must be
+    // left running when the application quits while waiting.
+    QList<QByteArray> args{elevateProgram().toLocal8Bit(), program.toLocal8Bit()};
+    for (const QString &a : arguments)
+        args << a.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+
+    bool finished = false;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != 0) {
+            finished = true;
+            loop.quit();
+        }
+    });
+    poll.start(50);
+    // The loop also ends when the application quits (QCoreApplication::exit ends every running loop,
+    // and a loop started after that returns at once): then the process is left running.
+    if (!QCoreApplication::closingDown())
+        loop.exec();
+    return true;
+}
+
+} // namespace korva::sys
