@@ -79,6 +79,14 @@ void TNumEdit::setValue(double value)
     update();
 }
 
+QString TNumEdit::DisplayText() const
+{
+    QLocale locale;
+    if (!m_showSeparator)
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(Value(), 'f', m_decimals);
+}
+
 bool TNumEdit::InRange() const
 {
     if (m_minValue == 0 && m_maxValue == 0)
@@ -283,12 +291,8 @@ void TNumEdit::paintEvent(QPaintEvent *e)
     initStyleOption(&opt);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
 
-    QLocale locale;
-    if (!m_showSeparator)
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString shown = locale.toString(Value(), 'f', m_decimals);
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     p.setPen(palette().color(group, QPalette::Text));
     p.setFont(font());
-    p.drawText(textRect(), static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())), shown);
+    p.drawText(textRect(), static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())), DisplayText());
 }

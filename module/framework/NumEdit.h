@@ -23,6 +23,9 @@ public:
     double Value() const;
     void setValue(double value);
 
+    // What the field paints while unfocused: the value with Decimals digits, grouped when ShowSeparator.
+    QString DisplayText() const;
+
     // Passes when MinValue and MaxValue are both 0, else when MinValue <= Value <= MaxValue.
     bool InRange() const;
 
