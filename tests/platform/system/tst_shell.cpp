@@ -1,0 +1,109 @@
+// Starting programs: argument lists only (no shell), nothing for a missing file, elevated runs that wait
+// with the event loop running and stop waiting when the application quits.
+#include "platform/system/shell.h"
+#include "tests/platform/system/recordingprogram.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+using korva::test::RecordingProgram;
+
+class tst_shell : public QObject
+{
+    Q_OBJECT
+private slots:
+    void defaultPrograms();
+    void openAndPrint_data();
+    void openAndPrint();
+    void elevatedWaitsWithEventLoop();
+    void elevatedStartFailure();
+    // Leaves the application quitting: keep it last.
+    void elevatedReturnsWhenQuitting();
+};
+
+void tst_shell::defaultPrograms()
+{
+    qunsetenv("KORVA_OPEN_PROGRAM");
+    qunsetenv("KORVA_PRINT_PROGRAM");
+    qunsetenv("KORVA_ELEVATE_PROGRAM");
+    QCOMPARE(korva::sys::openProgram(), QStringLiteral("xdg-open"));
+    QCOMPARE(korva::sys::printProgram(), QStringLiteral("lp"));
+    QCOMPARE(korva::sys::elevateProgram(), QStringLiteral("pkexec"));
+}
+
+void tst_shell::openAndPrint_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("open") << QByteArray("KORVA_OPEN_PROGRAM") << QStringLiteral("boleto 1.pdf");
+    QTest::newRow("print") << QByteArray("KORVA_PRINT_PROGRAM") << QStringLiteral("boleto 1.pdf");
+    QTest::newRow("open, shell characters")
+        << QByteArray("KORVA_OPEN_PROGRAM") << QStringLiteral("a;touch pwned $(touch pwned2) `x`.pdf");
+    QTest::newRow("print, option-like name") << QByteArray("KORVA_PRINT_PROGRAM") << QStringLiteral("-d lixo.pdf");
+}
+
+void tst_shell::openAndPrint()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QString, fileName);
+    RecordingProgram program;
+    qputenv(variable.constData(), QFile::encodeName(program.path()));
+    auto run = variable == "KORVA_OPEN_PROGRAM" ? &korva::sys::openFile : &korva::sys::printFile;
+
+    QTemporaryDir files;
+    const QString existing = files.filePath(fileName);
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    QVERIFY(!run(files.filePath(QStringLiteral("missing.pdf"))));
+    QVERIFY(!run(files.path())); // a folder is not a file
+    QVERIFY(run(existing));
+    QTRY_COMPARE(program.invocations().size(), 1);
+    QCOMPARE(program.invocations().first(), QStringList{existing});
+    QVERIFY(!QFile::exists(files.filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(QStringLiteral("pwned2")));
+    qunsetenv(variable.constData());
+}
+
+void tst_shell::elevatedWaitsWithEventLoop()
+{
+    RecordingProgram program(QStringLiteral("sleep 0.3"));
+    qputenv("KORVA_ELEVATE_PROGRAM", QFile::encodeName(program.path()));
+    bool timerRan = false;
+    QTimer::singleShot(0, this, [&] { timerRan = true; });
+    QVERIFY(korva::sys::runElevated(QStringLiteral("regsvr32"), {QStringLiteral("/s"), QStringLiteral("/a b/x.so")}));
+    // Finished when it returns: the record is complete without waiting.
+    QCOMPARE(program.invocations(),
+             (QList<QStringList>{{QStringLiteral("regsvr32"), QStringLiteral("/s"), QStringLiteral("/a b/x.so")}}));
+    QVERIFY(timerRan);
+}
+
+void tst_shell::elevatedStartFailure()
+{
+    qputenv("KORVA_ELEVATE_PROGRAM", "/nonexistent/pkexec");
+    QVERIFY(!korva::sys::runElevated(QStringLiteral("true"), {}));
+}
+
+void tst_shell::elevatedReturnsWhenQuitting()
+{
+    RecordingProgram program(QStringLiteral("exec sleep 60"));
+    qputenv("KORVA_ELEVATE_PROGRAM", QFile::encodeName(program.path()));
+    // Quit once the program is running.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!program.invocations().isEmpty())
+            QCoreApplication::exit(0);
+    });
+    poll.start(20);
+    QVERIFY(korva::sys::runElevated(QStringLiteral("prog"), {}));
+    const qint64 pid = program.lastPid();
+    QVERIFY(pid > 0);
+    // Left running.
+    QCOMPARE(::kill(pid, 0), 0);
+    ::kill(pid, SIGTERM);
+}
+
+QTEST_GUILESS_MAIN(tst_shell)
+#include "tst_shell.moc"
