@@ -1,9 +1,28 @@
 // The message recorder.
 #include "tests/support/messagerecorder.h"
 
+#include <QTest>
+
 namespace korva::test {
 
 using ui::MsgAnswer;
+
+namespace {
+
+bool offers(ui::MsgButtons buttons, MsgAnswer answer)
+{
+    switch (buttons) {
+    case ui::MsgButtons::Ok:
+        return answer == MsgAnswer::Ok;
+    case ui::MsgButtons::YesNo:
+        return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
+    case ui::MsgButtons::YesNoCancel:
+        return answer != MsgAnswer::Ok;
+    }
+    return false;
+}
+
+} // namespace
 
 MessageRecorder::MessageRecorder()
 {
@@ -39,8 +58,13 @@ void MessageRecorder::clear()
 MsgAnswer MessageRecorder::record(ui::MsgKind kind, const QString &text, ui::MsgButtons buttons)
 {
     m_messages.append({kind, text, buttons});
-    if (!m_script.isEmpty())
-        return m_script.dequeue();
+    if (!m_script.isEmpty()) {
+        const MsgAnswer answer = m_script.dequeue();
+        if (!offers(buttons, answer))
+            QTest::qFail(qPrintable(QStringLiteral("Scripted answer not offered by the message \"%1\"").arg(text)),
+                         __FILE__, __LINE__);
+        return answer;
+    }
     if (m_default)
         return *m_default;
     return buttons == ui::MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;

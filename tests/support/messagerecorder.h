@@ -21,7 +21,8 @@ struct RecordedMessage
 
 // While alive, it is the facade's backend; the destructor puts the previous backend back.
 // Answers come from the script queue, first in first out; when the queue is empty, from the default
-// answer if one is set, else the box's default button (Ok, or Yes when Yes is offered).
+// answer if one is set, else the box's default button (Ok, or Yes when Yes is offered). A scripted
+// answer the message does not offer (Yes to an OK box) fails the running test.
 class MessageRecorder
 {
 public:

@@ -80,6 +80,7 @@ private slots:
     void escapeGivesEscapeAnswer();
     void recorderAnswersFromScriptThenDefault();
     void recorderRestoresPreviousBackend();
+    void recorderFailsOnAnswerNotOffered();
     void screenshots_data();
     void screenshots();
 };
@@ -218,6 +219,16 @@ void TestMessages::recorderRestoresPreviousBackend()
     }
     showMessage(MsgKind::Information, QStringLiteral("para o externo"));
     QCOMPARE(outer.texts(), QStringList{QStringLiteral("para o externo")});
+}
+
+// Expected to fail: QtTest marks it XFAIL, so the run stays green only while the recorder complains.
+void TestMessages::recorderFailsOnAnswerNotOffered()
+{
+    MessageRecorder recorder;
+    recorder.answer(MsgAnswer::Yes);
+    QEXPECT_FAIL("", "a Yes scripted for an OK box is a broken script", Continue);
+    showMessage(MsgKind::Information, QStringLiteral("Gravado."));
+    QCOMPARE(recorder.count(), 1);
 }
 
 void TestMessages::screenshots_data()
