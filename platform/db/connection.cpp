@@ -1,0 +1,272 @@
+// A SQLite connection in the ERP's dialect.
+#include "platform/db/connection.h"
+#include "platform/db/oraclefunctions.h"
+#include "platform/db/oradate.h"
+#include "platform/db/routines.h"
+#include "platform/db/translator.h"
+#include "platform/errors.h"
+
+#include <sqlite3.h>
+
+namespace korva::db {
+
+Statement::Statement(Statement &&o) noexcept : m_conn(o.m_conn), m_stmt(o.m_stmt), m_key(std::move(o.m_key))
+{
+    o.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&o) noexcept
+{
+    if (this != &o) {
+        if (m_stmt)
+            m_conn->release(m_stmt, m_key);
+        m_conn = o.m_conn;
+        m_stmt = o.m_stmt;
+        m_key = std::move(o.m_key);
+        o.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        m_conn->release(m_stmt, m_key);
+}
+
+Connection::Connection(Session *owner, const QString &path) : m_session(owner), m_path(path)
+{
+    const QByteArray p = path.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+    if (sqlite3_open_v2(p.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, msg));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    execRaw("PRAGMA foreign_keys = ON");
+    execRaw("PRAGMA case_sensitive_like = ON");
+    if (path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file::memory:"))) {
+        execRaw("PRAGMA journal_mode = WAL");
+        execRaw("PRAGMA synchronous = NORMAL");
+    }
+    execRaw("CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS dummy");
+    execRaw("CREATE TABLE IF NOT EXISTS korva_sequence (name TEXT PRIMARY KEY, value NUMBER NOT NULL, "
+            "increment NUMBER NOT NULL DEFAULT 1)");
+    m_nls.decimalSeparator = QLatin1Char('.');
+    registerOracleFunctions(m_db, this);
+    for (const QString &name : routines::names())
+        installRoutine(name);
+}
+
+Connection::~Connection()
+{
+    for (auto &list : m_cache)
+        for (sqlite3_stmt *s : list)
+            sqlite3_finalize(s);
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::execRaw(const char *sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "unknown error");
+        sqlite3_free(err);
+        throw DatabaseError(msg);
+    }
+}
+
+void Connection::installRoutine(const QString &name)
+{
+    registerRoutineFunction(m_db, this, name);
+}
+
+bool Connection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Connection::startTransaction()
+{
+    if (inTransaction())
+        throw DatabaseError(QStringLiteral("A transaction is already active"));
+    execRaw("BEGIN");
+}
+
+void Connection::commit()
+{
+    if (!inTransaction())
+        throw DatabaseError(QStringLiteral("No transaction is active"));
+    execRaw("COMMIT");
+}
+
+void Connection::rollback()
+{
+    if (!inTransaction())
+        throw DatabaseError(QStringLiteral("No transaction is active"));
+    execRaw("ROLLBACK");
+}
+
+void Connection::raise(const QString &context) const
+{
+    QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (!context.isEmpty())
+        msg += QStringLiteral(" (") + context + QLatin1Char(')');
+    throw DatabaseError(msg);
+}
+
+Statement Connection::prepare(const TranslatedStatement &st)
+{
+    auto it = m_cache.find(st.sql);
+    if (it != m_cache.end() && !it->empty()) {
+        sqlite3_stmt *s = it->back();
+        it->pop_back();
+        return Statement(this, s, st.sql);
+    }
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v3(m_db, st.sql.constData(), int(st.sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(s);
+        raise();
+    }
+    return Statement(this, s, st.sql);
+}
+
+void Connection::release(sqlite3_stmt *stmt, const QByteArray &key)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    auto &list = m_cache[key];
+    if (list.size() < 4)
+        list.push_back(stmt);
+    else
+        sqlite3_finalize(stmt);
+}
+
+void Connection::bind(sqlite3_stmt *stmt, const QVariantList &values)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 0; i < count && i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        const int idx = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(stmt, idx);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, idx, v.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(stmt, idx, v.toLongLong());
+            break;
+        case QMetaType::QDateTime:
+            sqlite3_bind_double(stmt, idx, toOraDate(v.toDateTime()));
+            break;
+        case QMetaType::QDate:
+            sqlite3_bind_double(stmt, idx, toOraDate(v.toDate()));
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            if (b.isEmpty())
+                sqlite3_bind_null(stmt, idx);
+            else
+                sqlite3_bind_blob(stmt, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString s = v.toString();
+            if (s.isEmpty()) {  // Oracle: the empty string is NULL
+                sqlite3_bind_null(stmt, idx);
+            } else {
+                const QByteArray u = s.toUtf8();
+                sqlite3_bind_text(stmt, idx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+        }
+        }
+    }
+}
+
+QVariant Connection::column(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, col);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                                 sqlite3_column_bytes(stmt, col));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)), sqlite3_column_bytes(stmt, col));
+    default:
+        return QVariant();
+    }
+}
+
+bool Connection::step(sqlite3_stmt *stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    raise();
+}
+
+ResultSet Connection::exec(const QString &sql, const QVariantList &values)
+{
+    const auto tr = translate(sql);
+    ResultSet result;
+    for (const TranslatedStatement &st : tr->statements) {
+        Statement s = prepare(st);
+        bind(s.get(), values);
+        const int cols = sqlite3_column_count(s.get());
+        if (cols > 0) {
+            result = {};
+            for (int c = 0; c < cols; ++c)
+                result.columns << QString::fromUtf8(sqlite3_column_name(s.get(), c));
+        }
+        while (step(s.get())) {
+            QVariantList row;
+            row.reserve(cols);
+            for (int c = 0; c < cols; ++c)
+                row << column(s.get(), c);
+            result.rows.push_back(std::move(row));
+        }
+    }
+    return result;
+}
+
+bool Connection::isDateColumn(const QString &upperName)
+{
+    sqlite3_stmt *s = nullptr;
+    int schema = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        schema = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (schema != m_dateColumnsSchema) {
+        m_dateColumns.clear();
+        const char *sql = "SELECT upper(p.name) FROM sqlite_schema m, pragma_table_info(m.name) p "
+                          "WHERE m.type IN ('table','view') AND upper(p.type) LIKE 'DATE%'";
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW)
+                m_dateColumns.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))));
+        sqlite3_finalize(s);
+        m_dateColumnsSchema = schema;
+    }
+    return m_dateColumns.contains(upperName);
+}
+
+} // namespace korva::db

@@ -1,0 +1,116 @@
+// One SQLite connection speaking the ERP's dialect: prepared-statement cache, transactions, the Oracle
+// functions, the registered routines, and the per-session state the ERP's packages keep.
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korva::db {
+
+class Session;
+struct Translation;
+struct TranslatedStatement;
+
+// National settings of a database session (what SET_NLS_PARAMETERS sets).
+struct NlsSettings {
+    QChar decimalSeparator = QLatin1Char('.');
+    QChar groupSeparator = QLatin1Char(',');
+    QString dateFormat = QStringLiteral("DD/MM/YYYY");
+};
+
+// A prepared statement borrowed from the connection's cache; returned (reset) on destruction.
+class Statement
+{
+public:
+    Statement() = default;
+    Statement(class Connection *c, sqlite3_stmt *s, QByteArray key) : m_conn(c), m_stmt(s), m_key(std::move(key)) {}
+    Statement(Statement &&o) noexcept;
+    Statement &operator=(Statement &&o) noexcept;
+    ~Statement();
+    sqlite3_stmt *get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+
+private:
+    class Connection *m_conn = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    QByteArray m_key;
+};
+
+// Rows of a statement run through Connection::select (used by routines and tools).
+struct ResultSet {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
+
+class Connection
+{
+public:
+    Connection(Session *owner, const QString &path);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    Session *session() const { return m_session; }
+    sqlite3 *sqlite() const { return m_db; }
+    QString path() const { return m_path; }
+
+    // Session state.
+    QString userName() const { return m_userName; }
+    void setUserName(const QString &u) { m_userName = u; }
+    NlsSettings &nls() { return m_nls; }
+    QVariantHash &state() { return m_state; }  // package variables of the ERP routines
+    // The database server's clock (tests may move it).
+    std::function<QDateTime()> serverClock = [] { return QDateTime::currentDateTime(); };
+
+    // Transactions. Outside one, every statement commits by itself.
+    bool inTransaction() const;
+    void startTransaction();
+    void commit();
+    void rollback();
+
+    // Runs a statement (or block) of the dialect; values bind its parameters in order of first appearance.
+    // Returns the rows of the last query statement, if any.
+    ResultSet exec(const QString &sql, const QVariantList &values = {});
+
+    // Lower level, used by Query: a cached prepared statement for one translated statement.
+    Statement prepare(const TranslatedStatement &st);
+    // Binds values (params of the translation) to a statement; empty text binds NULL.
+    static void bind(sqlite3_stmt *stmt, const QVariantList &values);
+    // Reads one column as a QVariant (qlonglong, double, QString, QByteArray or null).
+    static QVariant column(sqlite3_stmt *stmt, int col);
+    // Steps; throws DatabaseError with the engine's message. Returns true on a row.
+    bool step(sqlite3_stmt *stmt);
+    [[noreturn]] void raise(const QString &context = {}) const;
+
+    // Whether a column name is declared DATE in some table (for result columns with no declared type).
+    bool isDateColumn(const QString &upperName);
+
+    void installRoutine(const QString &name);
+
+private:
+    friend class Statement;
+    void release(sqlite3_stmt *stmt, const QByteArray &key);
+    void execRaw(const char *sql);
+
+    Session *m_session;
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QString m_userName;
+    NlsSettings m_nls;
+    QVariantHash m_state;
+    QHash<QByteArray, std::vector<sqlite3_stmt *>> m_cache;  // idle prepared statements by SQL
+    QSet<QString> m_dateColumns;
+    int m_dateColumnsSchema = -1;
+};
+
+} // namespace korva::db

@@ -1,0 +1,309 @@
+// Oracle-compatible number and date formatting.
+#include "platform/db/oraformat.h"
+#include "platform/db/connection.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+
+namespace korva::db {
+
+namespace {
+
+double scaleNoise(double v)
+{
+    // 15 significant digits remove the binary noise of x * 10^n (2.345 * 100 = 234.49999999999997).
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return std::strtod(buf, nullptr);
+}
+
+} // namespace
+
+double decimalRound(double x, int places)
+{
+    if (!std::isfinite(x))
+        return x;
+    const double f = std::pow(10.0, places);
+    const double scaled = scaleNoise(x * f);
+    const double r = std::copysign(std::floor(std::fabs(scaled) + 0.5), scaled);
+    return scaleNoise(r / f);
+}
+
+double decimalTrunc(double x, int places)
+{
+    if (!std::isfinite(x))
+        return x;
+    const double f = std::pow(10.0, places);
+    const double scaled = scaleNoise(x * f);
+    return scaleNoise(std::trunc(scaled) / f);
+}
+
+QString shortestNumber(double x)
+{
+    if (x == 0)
+        return QStringLiteral("0");
+    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+        return QString::number(qint64(x));
+    QString s = QString::number(x, 'g', 15);
+    return s;
+}
+
+QString formatNumber(double x, const QString &maskIn, const NlsSettings &nls)
+{
+    QString mask = maskIn;
+    bool fm = false;
+    if (mask.startsWith(QLatin1String("FM"), Qt::CaseInsensitive)) {
+        fm = true;
+        mask = mask.mid(2);
+    }
+    // split the mask at its decimal point
+    qsizetype dp = -1;
+    for (qsizetype i = 0; i < mask.size(); ++i)
+        if (mask[i] == u'.' || mask[i].toUpper() == u'D') {
+            dp = i;
+            break;
+        }
+    const QString intMask = dp < 0 ? mask : mask.left(dp);
+    const QString fracMask = dp < 0 ? QString() : mask.mid(dp + 1);
+    int intDigits = 0;
+    for (QChar c : intMask)
+        if (c == u'9' || c == u'0')
+            ++intDigits;
+    const int fracDigits = int(fracMask.size());
+    const double r = decimalRound(std::fabs(x), fracDigits);
+    const QString fixed = QString::number(r, 'f', fracDigits);
+    QString intPart = fracDigits ? fixed.left(fixed.indexOf(u'.')) : fixed;
+    const QString fracPart = fracDigits ? fixed.mid(fixed.indexOf(u'.') + 1) : QString();
+    if (intPart == QLatin1String("0"))
+        intPart.clear();
+    if (intPart.size() > intDigits)
+        return QString(mask.size() + 1, u'#');
+    // fill the integer mask from the right
+    QString out;
+    int di = int(intPart.size()) - 1;
+    // position of the first '0' in the mask: from there on zeros are printed
+    const qsizetype firstZero = intMask.indexOf(u'0');
+    for (qsizetype i = intMask.size() - 1; i >= 0; --i) {
+        const QChar m = intMask[i];
+        if (m == u'9' || m == u'0') {
+            if (di >= 0)
+                out.prepend(intPart[di--]);
+            else if (m == u'0' || (firstZero >= 0 && i >= firstZero))
+                out.prepend(u'0');
+            else
+                out.prepend(u' ');
+        } else if (m == u',' || m.toUpper() == u'G') {
+            const bool digitsLeft = di >= 0 || (firstZero >= 0 && i > firstZero);
+            out.prepend(digitsLeft ? (m == u',' ? QChar(u',') : nls.groupSeparator) : QChar(u' '));
+        } else {
+            out.prepend(m);
+        }
+    }
+    if (out.trimmed().isEmpty() && fracDigits == 0)
+        out[out.size() - 1] = u'0';
+    if (dp >= 0)
+        out += (mask[dp] == u'.' ? QChar(u'.') : nls.decimalSeparator) + fracPart;
+    // the sign position: one more character on the left, the '-' right before the first digit
+    if (x < 0 && r != 0) {
+        const qsizetype first = out.indexOf(QRegularExpression(QStringLiteral("\\S")));
+        if (first > 0) {
+            out[first - 1] = u'-';
+            out.prepend(u' ');
+        } else {
+            out.prepend(u'-');
+        }
+    } else {
+        out.prepend(u' ');
+    }
+    if (fm)
+        out = out.trimmed();
+    return out;
+}
+
+bool isDateMask(const QString &mask)
+{
+    static const QRegularExpression re(QStringLiteral("DD|MM|YY|RR|HH|MI|SS|MON|DAY|DY"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(mask).hasMatch();
+}
+
+namespace {
+
+const char *const kMonths[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+const char *const kMonthNames[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                                   "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+const char *const kDays[] = {"SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
+                             "SEXTA-FEIRA",   "SÁBADO",      "DOMINGO"};
+
+struct MaskToken {
+    QString code;  // upper case element, or empty for literal
+    QString literal;
+};
+
+std::vector<MaskToken> splitMask(const QString &mask)
+{
+    static const char *elements[] = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "YY", "RR", "MM", "DD", "HH",
+                                     "MI",   "SS",   "MON",  "DAY",  "DY",    "AM", "PM", "D"};
+    std::vector<MaskToken> out;
+    qsizetype i = 0;
+    while (i < mask.size()) {
+        if (mask[i] == u'"') {
+            const qsizetype end = mask.indexOf(u'"', i + 1);
+            const qsizetype stop = end < 0 ? mask.size() : end;
+            out.push_back({{}, mask.mid(i + 1, stop - i - 1)});
+            i = stop + 1;
+            continue;
+        }
+        bool found = false;
+        for (const char *e : elements) {
+            const QLatin1String el(e);
+            if (mask.mid(i, el.size()).compare(el, Qt::CaseInsensitive) == 0) {
+                out.push_back({QString(el), {}});
+                i += el.size();
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            out.push_back({{}, QString(mask[i++])});
+    }
+    return out;
+}
+
+} // namespace
+
+QString formatDate(const QDateTime &dt, const QString &mask)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    QString out;
+    for (const MaskToken &m : splitMask(mask)) {
+        const QString &c = m.code;
+        if (c.isEmpty())
+            out += m.literal;
+        else if (c == "YYYY" || c == "RRRR")
+            out += QString::number(d.year()).rightJustified(4, u'0');
+        else if (c == "YY" || c == "RR")
+            out += QString::number(d.year() % 100).rightJustified(2, u'0');
+        else if (c == "MM")
+            out += QString::number(d.month()).rightJustified(2, u'0');
+        else if (c == "DD")
+            out += QString::number(d.day()).rightJustified(2, u'0');
+        else if (c == "HH24")
+            out += QString::number(t.hour()).rightJustified(2, u'0');
+        else if (c == "HH" || c == "HH12")
+            out += QString::number(t.hour() % 12 == 0 ? 12 : t.hour() % 12).rightJustified(2, u'0');
+        else if (c == "MI")
+            out += QString::number(t.minute()).rightJustified(2, u'0');
+        else if (c == "SS")
+            out += QString::number(t.second()).rightJustified(2, u'0');
+        else if (c == "MON")
+            out += QLatin1String(kMonths[d.month() - 1]);
+        else if (c == "MONTH")
+            out += QString::fromUtf8(kMonthNames[d.month() - 1]);
+        else if (c == "DAY")
+            out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]);
+        else if (c == "DY")
+            out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]).left(3);
+        else if (c == "D")
+            out += QString::number(d.dayOfWeek() % 7 + 1);
+        else if (c == "AM" || c == "PM")
+            out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    }
+    return out;
+}
+
+std::optional<QDateTime> parseDate(const QString &textIn, const QString &mask)
+{
+    const QString text = textIn.trimmed();
+    int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool pm = false, hasAmPm = false;
+    qsizetype pos = 0;
+    auto readNumber = [&](int maxDigits, int &out) {
+        qsizetype start = pos;
+        while (pos < text.size() && pos - start < maxDigits && text[pos].isDigit())
+            ++pos;
+        if (pos == start)
+            return false;
+        out = text.mid(start, pos - start).toInt();
+        return true;
+    };
+    for (const MaskToken &m : splitMask(mask)) {
+        const QString &c = m.code;
+        if (c.isEmpty()) {
+            // separators match any non-alphanumeric character
+            if (pos < text.size() && !text[pos].isLetterOrNumber())
+                ++pos;
+            continue;
+        }
+        bool ok = true;
+        if (c == "YYYY" || c == "RRRR") {
+            const qsizetype start = pos;
+            ok = readNumber(4, year);
+            if (ok && pos - start <= 2 && c == "RRRR")
+                year += year < 50 ? 2000 : 1900;
+        } else if (c == "YY" || c == "RR") {
+            ok = readNumber(2, year);
+            year += year < 50 ? 2000 : 1900;
+        } else if (c == "MM") {
+            ok = readNumber(2, month);
+        } else if (c == "DD") {
+            ok = readNumber(2, day);
+        } else if (c == "HH24" || c == "HH" || c == "HH12") {
+            ok = readNumber(2, hour);
+        } else if (c == "MI") {
+            ok = readNumber(2, minute);
+        } else if (c == "SS") {
+            ok = readNumber(2, second);
+        } else if (c == "MON") {
+            ok = false;
+            for (int k = 0; k < 12; ++k)
+                if (text.mid(pos, 3).compare(QLatin1String(kMonths[k]), Qt::CaseInsensitive) == 0) {
+                    month = k + 1;
+                    pos += 3;
+                    ok = true;
+                }
+        } else if (c == "AM" || c == "PM") {
+            hasAmPm = true;
+            pm = text.mid(pos, 2).compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
+            pos += 2;
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (pos < text.size())
+        return std::nullopt;
+    if (hasAmPm && pm && hour < 12)
+        hour += 12;
+    const QDate d(year, month, day);
+    const QTime t(hour, minute, second);
+    if (!d.isValid() || !t.isValid())
+        return std::nullopt;
+    return QDateTime(d, t);
+}
+
+std::optional<double> parseNumber(const QString &textIn, const NlsSettings &nls)
+{
+    QString text = textIn.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (nls.decimalSeparator != u'.') {
+        if (text.contains(nls.decimalSeparator)) {
+            text.remove(nls.groupSeparator);
+            text.replace(nls.decimalSeparator, u'.');
+        } else if (nls.groupSeparator == u'.' && text.count(u'.') > 1) {
+            text.remove(u'.');
+        }
+    } else {
+        text.remove(nls.groupSeparator);
+    }
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace korva::db

@@ -1,0 +1,31 @@
+// Number and date formatting and parsing as the ERP's database does it (TO_CHAR / TO_DATE masks,
+// decimal rounding, the shortest text of a number).
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace korva::db {
+
+struct NlsSettings;
+
+// round(2.345, 2) = 2.35 and trunc(45.678, 2) = 45.67: decimal, not binary, rounding (half away from zero).
+double decimalRound(double x, int places);
+double decimalTrunc(double x, int places);
+
+// The shortest text of a number with '.' as the separator: 5, 2.35, -0.5.
+QString shortestNumber(double x);
+
+// TO_CHAR(number, mask): masks of 9, 0, '.', ',', D, G, with optional FM. Too wide -> '#' signs.
+QString formatNumber(double x, const QString &mask, const NlsSettings &nls);
+// TO_CHAR(date, mask): DD, MM, YYYY, YY, RRRR, RR, HH, HH24, HH12, MI, SS, MON, MONTH, DAY, DY, D, AM/PM.
+QString formatDate(const QDateTime &dt, const QString &mask);
+bool isDateMask(const QString &mask);
+// TO_DATE(text, mask); nullopt when the text does not match.
+std::optional<QDateTime> parseDate(const QString &text, const QString &mask);
+// TO_NUMBER(text) with the session's separators ('.' is always accepted when it is not the group separator).
+std::optional<double> parseNumber(const QString &text, const NlsSettings &nls);
+
+} // namespace korva::db

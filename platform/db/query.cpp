@@ -1,0 +1,814 @@
+// The query dataset.
+#include "platform/db/query.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/oradate.h"
+#include "platform/db/oraformat.h"
+#include "platform/db/rowstore.h"
+#include "platform/db/sqltokens.h"
+#include "platform/db/translator.h"
+#include "platform/errors.h"
+
+#include <sqlite3.h>
+
+namespace korva::db {
+
+namespace {
+
+FieldClass classFromDecltype(const char *decl)
+{
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.contains("DATE") || d.contains("TIMESTAMP"))
+        return FieldClass::DateTime;
+    if (d.contains("CLOB") || d.startsWith("LONG") && !d.contains("RAW"))
+        return FieldClass::Memo;
+    if (d.contains("BLOB") || d.contains("RAW"))
+        return FieldClass::Blob;
+    if (d.contains("CHAR") || d.contains("TEXT"))
+        return FieldClass::String;
+    return FieldClass::Float;
+}
+
+int sizeFromDecltype(const char *decl)
+{
+    const QByteArray d(decl);
+    const qsizetype open = d.indexOf('(');
+    if (open < 0)
+        return 0;
+    return d.mid(open + 1).split(',').first().split(')').first().trimmed().toInt();
+}
+
+} // namespace
+
+Query::Query(QObject *parent) : QObject(parent), m_databaseName(QStringLiteral("Data_Base")) {}
+
+Query::~Query()
+{
+    if (m_database)
+        m_database->removeDataset(this);
+}
+
+void Query::setDatabaseName(const QString &name)
+{
+    if (active())
+        close();
+    if (m_database)
+        m_database->removeDataset(this);
+    m_database = nullptr;
+    m_databaseName = name;
+}
+
+void Query::setDatabase(Database *d)
+{
+    if (active())
+        close();
+    if (m_database)
+        m_database->removeDataset(this);
+    m_database = d;
+    if (d)
+        m_databaseName = d->databaseName();
+}
+
+Database *Query::database() const
+{
+    if (m_database)
+        return m_database;
+    return Session::defaultSession().findDatabase(m_databaseName);
+}
+
+Database &Query::db() const
+{
+    Database *d = database();
+    if (!d)
+        throw DatabaseError(QStringLiteral("Unknown database: %1").arg(m_databaseName));
+    return *d;
+}
+
+void Query::forgetDatabase()
+{
+    m_database = nullptr;
+    if (active()) {
+        m_state = DataSetState::Inactive;
+        m_fields.clear();
+        m_store.reset();
+        m_rows.clear();
+    }
+}
+
+// --- SQL and params -----------------------------------------------------------------------------
+
+void Query::setSql(const QStringList &lines)
+{
+    m_sql = lines;
+    sqlChanged();
+}
+
+void Query::setSqlText(const QString &text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
+
+void Query::addSql(const QString &line)
+{
+    m_sql.append(line);
+    sqlChanged();
+}
+
+void Query::clearSql()
+{
+    m_sql.clear();
+    sqlChanged();
+}
+
+void Query::sqlChanged()
+{
+    close();
+    m_params.rebuild(parameterNames(sqlText()));
+}
+
+void Query::addFieldDef(const QString &name, FieldClass cls, int size)
+{
+    m_fieldDefs.push_back({name, cls, size});
+}
+
+// --- open / close / exec ------------------------------------------------------------------------
+
+void Query::open()
+{
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    Database &d = db();
+    Connection *c = d.connection();
+    const auto tr = translate(sqlText());
+    if (tr->statements.empty() || !tr->statements.back().isQuery)
+        throw DatabaseError(QStringLiteral("Error creating cursor handle"));
+    const QVariantList values = m_params.boundValues();
+    // statements before the last (a block) run first
+    for (size_t i = 0; i + 1 < tr->statements.size(); ++i) {
+        Statement s = c->prepare(tr->statements[i]);
+        Connection::bind(s.get(), values);
+        while (c->step(s.get())) {
+        }
+    }
+    Statement s = c->prepare(tr->statements.back());
+    Connection::bind(s.get(), values);
+    fetch(s.get(), tr->statements.back());
+    d.addDataset(this);
+    m_database = &d;
+    setState(DataSetState::Browse);
+    m_cur = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    emit opened();
+    notifyReset();
+    if (afterOpen)
+        afterOpen(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Query::fetch(sqlite3_stmt *stmt, const TranslatedStatement &st)
+{
+    Connection *c = db().connection();
+    const int cols = sqlite3_column_count(stmt);
+    auto store = std::make_unique<RowStore>(cols);
+    while (c->step(stmt)) {
+        const int r = store->addRow();
+        for (int col = 0; col < cols; ++col) {
+            switch (sqlite3_column_type(stmt, col)) {
+            case SQLITE_INTEGER:
+                store->setInt(r, col, sqlite3_column_int64(stmt, col));
+                break;
+            case SQLITE_FLOAT:
+                store->setFloat(r, col, sqlite3_column_double(stmt, col));
+                break;
+            case SQLITE_TEXT:
+                store->setBytes(r, col, reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                                sqlite3_column_bytes(stmt, col), RowStore::Text);
+                break;
+            case SQLITE_BLOB:
+                store->setBytes(r, col, static_cast<const char *>(sqlite3_column_blob(stmt, col)),
+                                sqlite3_column_bytes(stmt, col), RowStore::Blob);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    // fields: reuse the objects of names seen before, so settings and pointers survive a reopen
+    std::vector<std::unique_ptr<Field>> fields;
+    fields.reserve(size_t(cols));
+    const int nrows = store->rows();
+    for (int col = 0; col < cols; ++col) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, col)).toUpper();
+        const char *decl = sqlite3_column_decltype(stmt, col);
+        FieldClass cls = FieldClass::String;
+        int size = 0;
+        if (decl) {
+            cls = classFromDecltype(decl);
+            size = sizeFromDecltype(decl);
+        } else {
+            const ColumnHint hint = st.hints.size() == size_t(cols) ? st.hints[size_t(col)] : ColumnHint{};
+            if (hint.kind == ColumnHint::Date || (hint.kind == ColumnHint::DateIfColumn && c->isDateColumn(hint.column))) {
+                cls = FieldClass::DateTime;
+            } else {
+                cls = FieldClass::String;
+                for (int r = 0; r < nrows; ++r) {
+                    const auto t = store->tag(r, col);
+                    if (t == RowStore::Null)
+                        continue;
+                    cls = t == RowStore::Text ? FieldClass::String
+                          : t == RowStore::Blob ? FieldClass::Blob
+                                                : FieldClass::Float;
+                    break;
+                }
+            }
+        }
+        for (const FieldDef &def : m_fieldDefs)
+            if (def.name.compare(name, Qt::CaseInsensitive) == 0) {
+                cls = def.fieldClass;
+                if (def.size)
+                    size = def.size;
+            }
+        if (cls == FieldClass::String && size == 0) {
+            for (int r = 0; r < nrows; ++r)
+                if (store->tag(r, col) == RowStore::Text) {
+                    int len;
+                    store->bytesAt(r, col, &len);
+                    size = std::max(size, len);
+                }
+        }
+        std::unique_ptr<Field> f;
+        for (auto &old : m_fields)
+            if (old && old->m_name == name && old->m_class == cls) {
+                f = std::move(old);
+                f->m_size = size;
+                break;
+            }
+        if (!f)
+            f = std::make_unique<Field>(this, name, cls, size);
+        f->m_index = col;
+        fields.push_back(std::move(f));
+    }
+    m_fields = std::move(fields);
+    m_store = std::move(store);
+    m_rows.resize(size_t(nrows));
+    for (int r = 0; r < nrows; ++r)
+        m_rows[size_t(r)] = r;
+    m_status.assign(size_t(nrows), Unmodified);
+    m_original.clear();
+    m_deleted.clear();
+    m_blobTouched.assign(size_t(cols), false);
+}
+
+void Query::close()
+{
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    m_state = DataSetState::Inactive;
+    m_store.reset();
+    m_rows.clear();
+    m_status.clear();
+    m_original.clear();
+    m_deleted.clear();
+    m_cur = -1;
+    m_eof = m_bof = true;
+    m_editBackup = -1;
+    if (m_database)
+        m_database->removeDataset(this);
+    emit closed();
+    emit stateChanged(m_state);
+    notifyReset();
+    if (afterClose)
+        afterClose(*this);
+}
+
+void Query::execSql()
+{
+    Database &d = db();
+    Connection *c = d.connection();
+    const auto tr = translate(sqlText());
+    const QVariantList values = m_params.boundValues();
+    m_rowsAffected = 0;
+    for (const TranslatedStatement &st : tr->statements) {
+        Statement s = c->prepare(st);
+        Connection::bind(s.get(), values);
+        while (c->step(s.get())) {
+        }
+        m_rowsAffected += sqlite3_changes(c->sqlite());
+    }
+}
+
+// --- fields -------------------------------------------------------------------------------------
+
+Field *Query::findField(const QString &name)
+{
+    for (auto &f : m_fields)
+        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field &Query::fieldByName(const QString &name)
+{
+    if (Field *f = findField(name))
+        return *f;
+    throw Error(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList n;
+    for (const auto &f : m_fields)
+        n << f->m_name;
+    return n;
+}
+
+QVariant Query::cellValue(int row, int col) const
+{
+    if (!m_store || row < 0 || row >= int(m_rows.size()))
+        return {};
+    return m_fields[size_t(col)]->convert(m_store->raw(m_rows[size_t(row)], col));
+}
+
+void Query::setFieldValue(int col, const QVariant &in)
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        throw Error(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    Field &f = *m_fields[size_t(col)];
+    const QVariant v = f.convert(in);
+    const int id = m_rows[size_t(m_cur)];
+    if (v.isNull()) {
+        m_store->setNull(id, col);
+    } else {
+        switch (f.m_class) {
+        case FieldClass::Float:
+            m_store->setFloat(id, col, v.toDouble());
+            break;
+        case FieldClass::Integer:
+            m_store->setInt(id, col, v.toLongLong());
+            break;
+        case FieldClass::DateTime:
+            m_store->setFloat(id, col, toOraDate(v.toDateTime()));
+            break;
+        case FieldClass::Blob: {
+            const QByteArray b = v.toByteArray();
+            m_store->setBytes(id, col, b.constData(), int(b.size()), RowStore::Blob);
+            break;
+        }
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            m_store->setBytes(id, col, u.constData(), int(u.size()), RowStore::Text);
+        }
+        }
+    }
+    if (f.m_class == FieldClass::Blob || f.m_class == FieldClass::Memo)
+        m_blobTouched[size_t(col)] = true;
+    if (f.onChange)
+        f.onChange(f);
+    if (!m_disabled)
+        emit rowChanged(m_cur);
+}
+
+int Query::originalOf(int rowId) const
+{
+    auto it = m_original.find(rowId);
+    return it == m_original.end() ? rowId : it->second;
+}
+
+QVariant Query::oldFieldValue(int col) const
+{
+    if (!m_store || m_cur < 0)
+        return {};
+    const int id = m_rows[size_t(m_cur)];
+    if (m_status[size_t(id)] == Inserted || (m_state == DataSetState::Insert))
+        return {};
+    int orig = originalOf(id);
+    if (orig == id && m_editBackup >= 0)
+        orig = m_editBackup;
+    return m_fields[size_t(col)]->convert(m_store->raw(orig, col));
+}
+
+bool Query::blobModified(int col) const
+{
+    return col >= 0 && size_t(col) < m_blobTouched.size() && m_blobTouched[size_t(col)];
+}
+
+// --- navigation ---------------------------------------------------------------------------------
+
+void Query::requireBrowse(const char *what)
+{
+    if (!active())
+        throw Error(QStringLiteral("%1: Cannot perform this operation on a closed dataset (%2)")
+                        .arg(objectName(), QLatin1String(what)));
+}
+
+void Query::setCurrent(int pos, bool scrollEvents)
+{
+    checkBrowseMode();
+    if (scrollEvents && beforeScroll)
+        beforeScroll(*this);
+    m_cur = pos;
+    if (!m_disabled)
+        emit currentChanged(m_cur);
+    if (scrollEvents && afterScroll)
+        afterScroll(*this);
+}
+
+void Query::first()
+{
+    requireBrowse("First");
+    setCurrent(m_rows.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void Query::last()
+{
+    requireBrowse("Last");
+    setCurrent(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void Query::next()
+{
+    requireBrowse("Next");
+    if (m_cur + 1 < int(m_rows.size())) {
+        setCurrent(m_cur + 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        checkBrowseMode();
+        m_eof = true;
+    }
+}
+
+void Query::prior()
+{
+    requireBrowse("Prior");
+    if (m_cur > 0) {
+        setCurrent(m_cur - 1);
+        m_eof = false;
+        m_bof = false;
+    } else {
+        checkBrowseMode();
+        m_bof = true;
+    }
+}
+
+int Query::moveBy(int distance)
+{
+    const int from = m_cur;
+    int target = std::clamp(m_cur + distance, 0, int(m_rows.size()) - 1);
+    if (!m_rows.empty() && target != m_cur)
+        setCurrent(target);
+    m_eof = distance > 0 && m_cur + distance >= int(m_rows.size()) ? true : (m_rows.empty());
+    m_bof = distance < 0 && m_cur + distance < 0;
+    return m_cur - from;
+}
+
+void Query::setRecNo(int n)
+{
+    requireBrowse("RecNo");
+    if (n >= 1 && n <= int(m_rows.size())) {
+        setCurrent(n - 1);
+        m_eof = m_bof = false;
+    }
+}
+
+bool Query::locate(const QString &keyFields, const QVariantList &values, int options)
+{
+    requireBrowse("Locate");
+    checkBrowseMode();
+    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    std::vector<int> cols;
+    for (const QString &n : names)
+        cols.push_back(fieldByName(n.trimmed()).index());
+    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        bool match = true;
+        for (size_t k = 0; k < cols.size() && match; ++k) {
+            const QVariant want = k < size_t(values.size()) ? values.at(int(k)) : QVariant();
+            const QVariant have = cellValue(r, cols[k]);
+            if (want.isNull() || have.isNull()) {
+                match = want.isNull() && have.isNull();
+                continue;
+            }
+            const FieldClass cls = m_fields[size_t(cols[k])]->m_class;
+            if (cls == FieldClass::Float || cls == FieldClass::Integer) {
+                bool ok = false;
+                const double w = want.toDouble(&ok);
+                match = ok && w == have.toDouble();
+            } else if (cls == FieldClass::DateTime) {
+                match = want.toDateTime() == have.toDateTime();
+            } else {
+                const QString w = want.toString(), h = have.toString();
+                match = (options & LocatePartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            }
+        }
+        if (match) {
+            setCurrent(r);
+            m_eof = m_bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- editing ------------------------------------------------------------------------------------
+
+void Query::setState(DataSetState s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+void Query::checkBrowseMode()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+}
+
+void Query::edit()
+{
+    requireBrowse("Edit");
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    if (m_rows.empty()) {
+        append();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_editBackup = m_store->copyRow(m_rows[size_t(m_cur)]);
+    m_blobTouched.assign(m_fields.size(), false);
+    setState(DataSetState::Edit);
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void Query::append()
+{
+    requireBrowse("Append");
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    const int id = m_store->addRow();
+    m_status.push_back(Inserted);
+    m_rows.push_back(id);
+    m_cur = int(m_rows.size()) - 1;
+    m_insertPos = m_cur;
+    m_blobTouched.assign(m_fields.size(), false);
+    setState(DataSetState::Insert);
+    if (!m_disabled) {
+        emit rowInserted(m_cur);
+        emit currentChanged(m_cur);
+    }
+    m_eof = m_bof = false;
+    if (onNewRecord)
+        onNewRecord(*this);
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void Query::insert()
+{
+    requireBrowse("Insert");
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    const int id = m_store->addRow();
+    m_status.push_back(Inserted);
+    const int pos = m_cur < 0 ? 0 : m_cur;
+    m_rows.insert(m_rows.begin() + pos, id);
+    m_cur = pos;
+    m_insertPos = pos;
+    m_blobTouched.assign(m_fields.size(), false);
+    setState(DataSetState::Insert);
+    if (!m_disabled) {
+        emit rowInserted(m_cur);
+        emit currentChanged(m_cur);
+    }
+    m_eof = m_bof = false;
+    if (onNewRecord)
+        onNewRecord(*this);
+    if (afterInsert)
+        afterInsert(*this);
+}
+
+void Query::post()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (beforePost)
+        beforePost(*this);
+    const int id = m_rows[size_t(m_cur)];
+    const bool inserting = m_state == DataSetState::Insert;
+    if (!m_cachedUpdates) {
+        if (!m_updateObject)
+            throw Error(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+        const int orig = inserting ? -1 : (m_editBackup >= 0 ? m_editBackup : id);
+        applyRow(inserting ? m_updateObject->insertSql : m_updateObject->modifySql, id, orig);
+    } else if (!inserting && m_status[size_t(id)] == Unmodified) {
+        m_status[size_t(id)] = Modified;
+        m_original[id] = m_editBackup;
+    }
+    if (!m_cachedUpdates)
+        m_status[size_t(id)] = Unmodified;
+    m_editBackup = -1;
+    m_insertPos = -1;
+    setState(DataSetState::Browse);
+    if (!m_disabled)
+        emit rowChanged(m_cur);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Query::cancel()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    if (m_state == DataSetState::Insert) {
+        const int pos = m_cur;
+        m_rows.erase(m_rows.begin() + pos);
+        if (!m_disabled)
+            emit rowRemoved(pos);
+        m_cur = std::min(pos, int(m_rows.size()) - 1);
+    } else if (m_editBackup >= 0) {
+        m_store->copyCells(m_editBackup, m_rows[size_t(m_cur)]);
+        if (!m_disabled)
+            emit rowChanged(m_cur);
+    }
+    m_editBackup = -1;
+    m_insertPos = -1;
+    setState(DataSetState::Browse);
+    m_eof = m_rows.empty();
+    if (!m_disabled)
+        emit currentChanged(m_cur);
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void Query::deleteRecord()
+{
+    requireBrowse("Delete");
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_rows.empty())
+        throw Error(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
+    if (m_state == DataSetState::Edit)
+        cancel();
+    if (beforeDelete)
+        beforeDelete(*this);
+    const int pos = m_cur;
+    const int id = m_rows[size_t(pos)];
+    if (!m_cachedUpdates) {
+        if (!m_updateObject)
+            throw Error(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+        applyRow(m_updateObject->deleteSql, id, id);
+    } else {
+        m_deleted.push_back({pos, id, m_status[size_t(id)]});
+    }
+    m_rows.erase(m_rows.begin() + pos);
+    if (!m_disabled)
+        emit rowRemoved(pos);
+    m_cur = std::min(pos, int(m_rows.size()) - 1);
+    m_eof = m_rows.empty();
+    if (!m_disabled)
+        emit currentChanged(m_cur);
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+// --- cached updates -----------------------------------------------------------------------------
+
+bool Query::updatesPending() const
+{
+    for (const Deleted &d : m_deleted)
+        if (d.status != Inserted)
+            return true;
+    for (int id : m_rows)
+        if (m_status[size_t(id)] != Unmodified)
+            return true;
+    return false;
+}
+
+// Binds the update statement's params: OLD_x from the row as read, x from the current values.
+void Query::applyRow(const QStringList &sqlLines, int rowId, int originalId)
+{
+    const QString text = sqlLines.join(QLatin1Char('\n'));
+    if (text.trimmed().isEmpty())
+        throw Error(QStringLiteral("%1: No SQL statement available").arg(objectName()));
+    Connection *c = db().connection();
+    const auto tr = translate(text);
+    QVariantList values;
+    values.reserve(tr->params.size());
+    for (const QString &p : tr->params) {
+        const bool old = p.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const Field *f = findField(old ? p.mid(4) : p);
+        if (!f || (old && originalId < 0)) {
+            values << QVariant();
+            continue;
+        }
+        const int src = old ? originalId : rowId;
+        const QVariant raw = m_store->raw(src, f->m_index);
+        values << (f->m_class == FieldClass::DateTime || f->m_class == FieldClass::Float ? raw : f->convert(raw));
+    }
+    for (const TranslatedStatement &st : tr->statements) {
+        Statement s = c->prepare(st);
+        Connection::bind(s.get(), values);
+        while (c->step(s.get())) {
+        }
+    }
+}
+
+void Query::applyUpdates()
+{
+    requireBrowse("ApplyUpdates");
+    checkBrowseMode();
+    if (!m_updateObject)
+        throw Error(QStringLiteral("%1: No update object").arg(objectName()));
+    Connection *c = db().connection();
+    // A savepoint makes the apply all-or-nothing, inside or outside the caller's transaction.
+    c->exec(QStringLiteral("SAVEPOINT korva_apply"));
+    try {
+        for (const Deleted &d : m_deleted)
+            if (d.status != Inserted)
+                applyRow(m_updateObject->deleteSql, d.rowId, originalOf(d.rowId));
+        for (int id : m_rows) {
+            if (m_status[size_t(id)] == Modified)
+                applyRow(m_updateObject->modifySql, id, originalOf(id));
+            else if (m_status[size_t(id)] == Inserted)
+                applyRow(m_updateObject->insertSql, id, -1);
+        }
+    } catch (...) {
+        c->exec(QStringLiteral("ROLLBACK TO korva_apply"));
+        c->exec(QStringLiteral("RELEASE korva_apply"));
+        throw;
+    }
+    c->exec(QStringLiteral("RELEASE korva_apply"));
+}
+
+void Query::commitUpdates()
+{
+    std::fill(m_status.begin(), m_status.end(), Unmodified);
+    m_original.clear();
+    m_deleted.clear();
+}
+
+void Query::cancelUpdates()
+{
+    if (!active())
+        return;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it)
+        if (it->status != Inserted)
+            m_rows.insert(m_rows.begin() + std::min<size_t>(size_t(it->position), m_rows.size()), it->rowId);
+    m_deleted.clear();
+    std::vector<int> kept;
+    kept.reserve(m_rows.size());
+    for (int id : m_rows) {
+        if (m_status[size_t(id)] == Inserted)
+            continue;
+        if (m_status[size_t(id)] == Modified)
+            m_store->copyCells(originalOf(id), id);
+        kept.push_back(id);
+    }
+    m_rows = std::move(kept);
+    for (int id : m_rows)
+        m_status[size_t(id)] = Unmodified;
+    m_original.clear();
+    m_cur = m_rows.empty() ? -1 : std::clamp(m_cur, 0, int(m_rows.size()) - 1);
+    m_eof = m_rows.empty();
+    notifyReset();
+}
+
+void Query::enableControls()
+{
+    if (m_disabled > 0 && --m_disabled == 0)
+        notifyReset();
+}
+
+void Query::notifyReset()
+{
+    if (m_disabled)
+        return;
+    emit dataReset();
+    emit currentChanged(m_cur);
+}
+
+} // namespace korva::db

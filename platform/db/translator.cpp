@@ -1,0 +1,717 @@
+// Oracle dialect -> SQLite translation, on tokens (never on raw text, so strings and comments are safe).
+#include "platform/db/translator.h"
+#include "platform/db/routines.h"
+#include "platform/db/sqltokens.h"
+#include "platform/errors.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace korva::db {
+
+namespace {
+
+using Tokens = std::vector<Token>;
+
+const QSet<QString> &keywords()
+{
+    static const QSet<QString> k = {
+        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "AS", "ON", "BY", "SET", "VALUES", "INTO", "ORDER", "GROUP",
+        "HAVING", "UNION", "ALL", "DISTINCT", "IN", "IS", "LIKE", "BETWEEN", "EXISTS", "CASE", "WHEN", "THEN",
+        "ELSE", "END", "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "INSERT", "UPDATE", "DELETE",
+        "ESCAPE", "ASC", "DESC", "NULLS", "FIRST", "LAST", "INTERSECT", "MINUS", "EXCEPT", "WITH", "RETURN",
+        "PRIOR", "CONNECT", "START", "NULL"};
+    return k;
+}
+
+bool isKeyword(const Token &t)
+{
+    return t.kind == TokenKind::Word && keywords().contains(t.upper());
+}
+
+[[noreturn]] void unsupported(const QString &what)
+{
+    throw DatabaseError(QStringLiteral("Unsupported SQL construct: %1").arg(what));
+}
+
+// Significant tokens: comments dropped, blanks collapsed into one Space token.
+Tokens significant(const Tokens &in)
+{
+    Tokens out;
+    out.reserve(in.size());
+    for (const Token &t : in) {
+        if (t.kind == TokenKind::Comment || t.kind == TokenKind::Space) {
+            if (!out.empty() && out.back().kind != TokenKind::Space)
+                out.push_back({TokenKind::Space, QStringLiteral(" ")});
+            continue;
+        }
+        out.push_back(t);
+    }
+    while (!out.empty() && out.back().kind == TokenKind::Space)
+        out.pop_back();
+    if (!out.empty() && out.front().kind == TokenKind::Space)
+        out.erase(out.begin());
+    return out;
+}
+
+// Index of the next / previous non-space token, or -1.
+int nextSig(const Tokens &t, int i)
+{
+    for (++i; i < int(t.size()); ++i)
+        if (t[i].kind != TokenKind::Space)
+            return i;
+    return -1;
+}
+int prevSig(const Tokens &t, int i)
+{
+    for (--i; i >= 0; --i)
+        if (t[i].kind != TokenKind::Space)
+            return i;
+    return -1;
+}
+
+// Matching close parenthesis of the '(' at i (or -1).
+int matchParen(const Tokens &t, int i)
+{
+    int depth = 0;
+    for (int j = i; j < int(t.size()); ++j) {
+        if (t[j].isOp("("))
+            ++depth;
+        else if (t[j].isOp(")") && --depth == 0)
+            return j;
+    }
+    return -1;
+}
+int matchParenBack(const Tokens &t, int i)
+{
+    int depth = 0;
+    for (int j = i; j >= 0; --j) {
+        if (t[j].isOp(")"))
+            ++depth;
+        else if (t[j].isOp("(") && --depth == 0)
+            return j;
+    }
+    return -1;
+}
+
+bool isArith(const Token &t)
+{
+    return t.isOp("+") || t.isOp("-") || t.isOp("*") || t.isOp("/");
+}
+
+// --- || chains -> korva_concat(...) ---------------------------------------------------------------
+
+// End (inclusive) of the primary starting at i: a literal, a parameter, a dotted name with optional
+// call arguments, a parenthesised group, or CASE ... END.
+int primaryEnd(const Tokens &t, int i)
+{
+    if (i < 0)
+        return -1;
+    const Token &tok = t[i];
+    if (tok.isOp("("))
+        return matchParen(t, i);
+    if (tok.isOp("-") || tok.isOp("+")) {  // unary sign
+        const int n = nextSig(t, i);
+        return n < 0 ? i : primaryEnd(t, n);
+    }
+    if (tok.isWord("CASE")) {
+        int depth = 0;
+        for (int j = i; j < int(t.size()); ++j) {
+            if (t[j].isWord("CASE"))
+                ++depth;
+            else if (t[j].isWord("END") && --depth == 0)
+                return j;
+        }
+        return int(t.size()) - 1;
+    }
+    if (tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedIdent) {
+        int end = i;
+        for (;;) {
+            const int dot = nextSig(t, end);
+            if (dot >= 0 && t[dot].isOp(".")) {
+                const int part = nextSig(t, dot);
+                if (part >= 0 && (t[part].kind == TokenKind::Word || t[part].kind == TokenKind::QuotedIdent)) {
+                    end = part;
+                    continue;
+                }
+            }
+            break;
+        }
+        const int paren = nextSig(t, end);
+        if (paren >= 0 && t[paren].isOp("("))
+            return matchParen(t, paren);
+        return end;
+    }
+    return i;  // literal, number, parameter
+}
+
+// Start of the primary ending at i.
+int primaryStart(const Tokens &t, int i)
+{
+    if (i < 0)
+        return -1;
+    const Token &tok = t[i];
+    int start = i;
+    if (tok.isOp(")")) {
+        start = matchParenBack(t, i);
+        const int fn = prevSig(t, start);
+        if (fn >= 0 && (t[fn].kind == TokenKind::Word || t[fn].kind == TokenKind::QuotedIdent) && !isKeyword(t[fn]))
+            start = fn;
+        else
+            return start;
+    } else if (tok.isWord("END")) {
+        int depth = 0;
+        for (int j = i; j >= 0; --j) {
+            if (t[j].isWord("END"))
+                ++depth;
+            else if (t[j].isWord("CASE") && --depth == 0)
+                return j;
+        }
+        return 0;
+    }
+    // dotted prefix
+    for (;;) {
+        const int dot = prevSig(t, start);
+        if (dot >= 0 && t[dot].isOp(".")) {
+            const int part = prevSig(t, dot);
+            if (part >= 0 && (t[part].kind == TokenKind::Word || t[part].kind == TokenKind::QuotedIdent)) {
+                start = part;
+                continue;
+            }
+        }
+        break;
+    }
+    return start;
+}
+
+// Operand span [from, to] right of position p (p = the '||').
+std::pair<int, int> rightOperand(const Tokens &t, int p)
+{
+    const int from = nextSig(t, p);
+    if (from < 0)
+        unsupported(QStringLiteral("|| without right operand"));
+    int to = primaryEnd(t, from);
+    for (;;) {
+        const int op = nextSig(t, to);
+        if (op < 0 || !isArith(t[op]))
+            break;
+        const int n = nextSig(t, op);
+        if (n < 0)
+            break;
+        to = primaryEnd(t, n);
+    }
+    return {from, to};
+}
+
+std::pair<int, int> leftOperand(const Tokens &t, int p)
+{
+    const int to = prevSig(t, p);
+    if (to < 0)
+        unsupported(QStringLiteral("|| without left operand"));
+    int from = primaryStart(t, to);
+    for (;;) {
+        const int op = prevSig(t, from);
+        if (op < 0 || !isArith(t[op]))
+            break;
+        const int before = prevSig(t, op);
+        // a sign after an operator or an opening is unary: part of this primary
+        if (before < 0 || t[before].kind == TokenKind::Op && !t[before].isOp(")")) {
+            from = op;
+            break;
+        }
+        from = primaryStart(t, before);
+    }
+    return {from, to};
+}
+
+void rewriteConcat(Tokens &t)
+{
+    for (;;) {
+        int p = -1;
+        for (int i = 0; i < int(t.size()); ++i)
+            if (t[i].isOp("||")) {
+                p = i;
+                break;
+            }
+        if (p < 0)
+            return;
+        const auto [lFrom, lTo] = leftOperand(t, p);
+        std::vector<std::pair<int, int>> operands{{lFrom, lTo}};
+        int q = p;
+        int end = lTo;
+        for (;;) {
+            const auto r = rightOperand(t, q);
+            operands.push_back(r);
+            end = r.second;
+            const int n = nextSig(t, end);
+            if (n >= 0 && t[n].isOp("||")) {
+                q = n;
+                continue;
+            }
+            break;
+        }
+        Tokens repl;
+        repl.push_back({TokenKind::Word, QStringLiteral("korva_concat")});
+        repl.push_back({TokenKind::Op, QStringLiteral("(")});
+        for (size_t k = 0; k < operands.size(); ++k) {
+            if (k)
+                repl.push_back({TokenKind::Op, QStringLiteral(",")});
+            for (int j = operands[k].first; j <= operands[k].second; ++j)
+                repl.push_back(t[j]);
+        }
+        repl.push_back({TokenKind::Op, QStringLiteral(")")});
+        t.erase(t.begin() + lFrom, t.begin() + end + 1);
+        t.insert(t.begin() + lFrom, repl.begin(), repl.end());
+    }
+}
+
+// --- type hints of select items -----------------------------------------------------------------
+
+ColumnHint hintOf(const Tokens &item)
+{
+    Tokens e;
+    for (const Token &tk : item)
+        if (tk.kind != TokenKind::Space)
+            e.push_back(tk);
+    if (e.empty())
+        return {};
+    // drop a trailing alias: "expr AS name" or "expr name"
+    if (e.size() >= 2) {
+        const Token &last = e.back();
+        const Token &before = e[e.size() - 2];
+        const bool lastIsName = (last.kind == TokenKind::Word && !isKeyword(last)) || last.kind == TokenKind::QuotedIdent;
+        if (lastIsName && before.isWord("AS"))
+            e.resize(e.size() - 2);
+        else if (lastIsName && !before.isOp(".") && before.kind != TokenKind::Op)
+            e.pop_back();
+        else if (lastIsName && before.isOp(")"))
+            e.pop_back();
+    }
+    for (;;) {
+        if (e.empty())
+            return {};
+        // f( ... ) wrapping the whole expression
+        if (e.size() >= 3 && e[0].kind == TokenKind::Word && e[1].isOp("(") && matchParen(e, 1) == int(e.size()) - 1) {
+            const QString fn = e[0].upper();
+            if (fn == "SYSDATE" || fn == "KORVA_SYSDATE" || fn == "TO_DATE" || fn == "ADD_MONTHS" || fn == "LAST_DAY")
+                return {ColumnHint::Date, {}};
+            if (fn == "NVL" || fn == "TRUNC" || fn == "ROUND" || fn == "MAX" || fn == "MIN" || fn == "GREATEST"
+                || fn == "LEAST" || fn == "COALESCE") {
+                // first argument decides
+                Tokens arg;
+                int depth = 0;
+                for (int j = 2; j < int(e.size()) - 1; ++j) {
+                    if (e[j].isOp("("))
+                        ++depth;
+                    else if (e[j].isOp(")"))
+                        --depth;
+                    else if (depth == 0 && e[j].isOp(","))
+                        break;
+                    arg.push_back(e[j]);
+                }
+                e = arg;
+                continue;
+            }
+            return {};
+        }
+        if (e.size() == 1 && e[0].isWord("SYSDATE"))
+            return {ColumnHint::Date, {}};
+        // expr + n, expr - n
+        if (e.size() >= 3 && (e[e.size() - 2].isOp("+") || e[e.size() - 2].isOp("-"))
+            && (e.back().kind == TokenKind::Number || e.back().kind == TokenKind::Param)) {
+            e.resize(e.size() - 2);
+            continue;
+        }
+        if (e.size() >= 3 && e.front().isOp("(") && matchParen(e, 0) == int(e.size()) - 1) {
+            e = Tokens(e.begin() + 1, e.end() - 1);
+            continue;
+        }
+        // plain (possibly qualified) column
+        bool dotted = (e.size() % 2) == 1;
+        for (size_t j = 0; dotted && j < e.size(); ++j)
+            dotted = (j % 2 == 0) ? (e[j].kind == TokenKind::Word || e[j].kind == TokenKind::QuotedIdent)
+                                  : e[j].isOp(".");
+        if (dotted) {
+            QString name = e.back().text;
+            if (name.startsWith(u'"'))
+                name = name.mid(1, name.size() - 2);
+            return {ColumnHint::DateIfColumn, name.toUpper()};
+        }
+        return {};
+    }
+}
+
+// Hints for the top-level select list of a query (empty when it holds '*').
+std::vector<ColumnHint> selectHints(const Tokens &t)
+{
+    std::vector<ColumnHint> hints;
+    int i = 0;
+    while (i < int(t.size()) && !t[i].isWord("SELECT"))
+        ++i;
+    if (i >= int(t.size()))
+        return hints;
+    ++i;
+    int depth = 0;
+    Tokens item;
+    for (; i < int(t.size()); ++i) {
+        const Token &tk = t[i];
+        if (depth == 0 && (tk.isWord("DISTINCT") || tk.isWord("ALL")) && item.empty())
+            continue;
+        if (tk.isOp("("))
+            ++depth;
+        else if (tk.isOp(")"))
+            --depth;
+        if (depth == 0 && (tk.isWord("FROM") || tk.isOp(","))) {
+            for (const Token &x : item)
+                if (x.isOp("*"))
+                    return {};
+            hints.push_back(hintOf(item));
+            item.clear();
+            if (tk.isWord("FROM"))
+                break;
+            continue;
+        }
+        item.push_back(tk);
+    }
+    if (!item.empty())
+        hints.push_back(hintOf(item));
+    return hints;
+}
+
+// --- statement rewriting ------------------------------------------------------------------------
+
+struct Context {
+    const QStringList &params;
+};
+
+QString quotedName(const QString &n)
+{
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+int paramIndex(const QStringList &params, const QString &tokenText)
+{
+    QString name = tokenText.mid(1);
+    if (name.startsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    for (int k = 0; k < params.size(); ++k)
+        if (params[k].compare(name, Qt::CaseInsensitive) == 0)
+            return k + 1;
+    return -1;
+}
+
+// Previous significant token ends an expression (so a following word is an alias).
+bool endsExpression(const Tokens &t, int prev)
+{
+    if (prev < 0)
+        return false;
+    const Token &p = t[prev];
+    if (p.isOp(")"))
+        return true;
+    if (p.kind == TokenKind::String || p.kind == TokenKind::Number || p.kind == TokenKind::QuotedIdent
+        || p.kind == TokenKind::Param)
+        return true;
+    return p.kind == TokenKind::Word && !isKeyword(p);
+}
+
+QString rewrite(Tokens t, const Context &ctx)
+{
+    rewriteConcat(t);
+    QString out;
+    out.reserve(int(t.size()) * 6);
+    for (int i = 0; i < int(t.size()); ++i) {
+        const Token &tok = t[i];
+        switch (tok.kind) {
+        case TokenKind::Space:
+            out += QLatin1Char(' ');
+            break;
+        case TokenKind::Comment:
+            break;
+        case TokenKind::String:
+            out += tok.text == QLatin1String("''") ? QStringLiteral("NULL") : tok.text;
+            break;
+        case TokenKind::Param: {
+            const int k = paramIndex(ctx.params, tok.text);
+            out += QLatin1Char('?') + QString::number(k);
+            break;
+        }
+        case TokenKind::DoubleColon:
+            out += QLatin1Char(':');
+            break;
+        case TokenKind::Number:
+            out += tok.text;
+            break;
+        case TokenKind::Op:
+            if (tok.isOp(":="))
+                unsupported(QStringLiteral(":= assignment"));
+            if (tok.isOp("(")) {
+                const int a = nextSig(t, i);
+                const int b = a >= 0 ? nextSig(t, a) : -1;
+                if (a >= 0 && b >= 0 && t[a].isOp("+") && t[b].isOp(")"))
+                    unsupported(QStringLiteral("(+) outer join"));
+            }
+            out += tok.text;
+            break;
+        case TokenKind::QuotedIdent:
+        case TokenKind::Word: {
+            // dotted chain
+            std::vector<int> parts{i};
+            int end = i;
+            for (;;) {
+                const int dot = end + 1 < int(t.size()) && t[end + 1].isOp(".") ? end + 1 : -1;
+                if (dot < 0 || dot + 1 >= int(t.size()))
+                    break;
+                const Token &nx = t[dot + 1];
+                if (nx.kind != TokenKind::Word && nx.kind != TokenKind::QuotedIdent && !nx.isOp("*"))
+                    break;
+                parts.push_back(dot + 1);
+                end = dot + 1;
+            }
+            auto partName = [&](int idx) {
+                const Token &p = t[idx];
+                return p.kind == TokenKind::QuotedIdent ? p.text.mid(1, p.text.size() - 2) : p.text;
+            };
+            QStringList names;
+            for (int p : parts)
+                names << partName(p);
+            const QString chain = names.join(QLatin1Char('.')).toLower();
+            const int after = nextSig(t, end);
+            const bool called = after >= 0 && t[after].isOp("(");
+
+            if (parts.size() >= 2
+                && (names.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0
+                    || names.last().compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0)) {
+                const QString seq = names.mid(0, names.size() - 1).join(QLatin1Char('.')).toLower();
+                const bool next = names.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0;
+                out += QStringLiteral("%1('%2')").arg(next ? "korva_nextval" : "korva_currval", seq);
+                i = end;
+                break;
+            }
+            if (tok.kind == TokenKind::Word && routines::find(chain)) {
+                out += quotedName(chain);
+                if (!called)
+                    out += QStringLiteral("()");
+                i = end;
+                break;
+            }
+            if (parts.size() >= 2 && isErpSchema(names[0])) {
+                out += quotedName((names[0] + QLatin1Char('.') + names[1]).toLower());
+                for (int k = 2; k < names.size(); ++k)
+                    out += QLatin1Char('.') + t[parts[k]].text;
+                i = end;
+                break;
+            }
+            if (parts.size() >= 2) {
+                for (int k = 0; k < int(parts.size()); ++k) {
+                    if (k)
+                        out += QLatin1Char('.');
+                    out += t[parts[k]].text;
+                }
+                i = end;
+                break;
+            }
+            if (tok.kind == TokenKind::QuotedIdent) {
+                out += tok.text;
+                break;
+            }
+            const QString up = tok.upper();
+            const int prev = prevSig(t, i);
+            if (up == "SYSDATE") {
+                out += QStringLiteral("korva_sysdate()");
+            } else if (up == "USER" && !called) {
+                if (endsExpression(t, prev) || (prev >= 0 && t[prev].isWord("AS")))
+                    out += QStringLiteral("\"USER\"");
+                else
+                    out += QStringLiteral("korva_user()");
+            } else if (up == "DELETE" && after >= 0 && !t[after].isWord("FROM")) {
+                out += QStringLiteral("DELETE FROM");
+            } else if (up == "MINUS") {
+                out += QStringLiteral("EXCEPT");
+            } else if (up == "GREATEST" && called) {
+                out += QStringLiteral("max");
+            } else if (up == "LEAST" && called) {
+                out += QStringLiteral("min");
+            } else if (up == "ROWNUM") {
+                unsupported(QStringLiteral("ROWNUM"));
+            } else if (up == "CONNECT" && after >= 0 && t[after].isWord("BY")) {
+                unsupported(QStringLiteral("CONNECT BY"));
+            } else if (up == "MERGE" && prev < 0) {
+                unsupported(QStringLiteral("MERGE"));
+            } else {
+                out += tok.text;
+            }
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+QString firstWord(const Tokens &t)
+{
+    for (const Token &tk : t)
+        if (tk.kind != TokenKind::Space)
+            return tk.kind == TokenKind::Word ? tk.upper() : QString();
+    return {};
+}
+
+// "CREATE SEQUENCE name [START WITH n] [INCREMENT BY m] [other options]"
+QString createSequence(const Tokens &t)
+{
+    Tokens e;
+    for (const Token &tk : t)
+        if (tk.kind != TokenKind::Space)
+            e.push_back(tk);
+    int i = 2;
+    QStringList name;
+    while (i < int(e.size())) {
+        name << e[i].text;
+        if (i + 1 < int(e.size()) && e[i + 1].isOp(".")) {
+            i += 2;
+            continue;
+        }
+        ++i;
+        break;
+    }
+    double start = 1, increment = 1;
+    for (; i < int(e.size()); ++i) {
+        if (e[i].isWord("START") && i + 2 < int(e.size()))
+            start = e[i + 2].text.toDouble();
+        if (e[i].isWord("INCREMENT") && i + 2 < int(e.size()))
+            increment = e[i + 2].text.toDouble();
+    }
+    return QStringLiteral("INSERT INTO korva_sequence(name, value, increment) VALUES ('%1', %2, %3)")
+        .arg(name.join(QLatin1Char('.')).toLower())
+        .arg(QString::number(start - increment, 'g', 17), QString::number(increment, 'g', 17));
+}
+
+TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
+{
+    TranslatedStatement st;
+    const QString w = firstWord(t);
+    if (w == "SELECT" || w == "WITH" || (w.isEmpty() && !t.empty() && t.front().isOp("("))) {
+        st.isQuery = true;
+        st.hints = selectHints(t);
+        st.sql = rewrite(t, ctx).toUtf8();
+    } else if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "DROP" || w == "ALTER" || w == "PRAGMA"
+               || w == "SAVEPOINT" || w == "RELEASE") {
+        st.sql = rewrite(t, ctx).toUtf8();
+    } else if (w == "CREATE") {
+        Tokens e;
+        for (const Token &tk : t)
+            if (tk.kind != TokenKind::Space)
+                e.push_back(tk);
+        if (e.size() > 1 && e[1].isWord("SEQUENCE"))
+            st.sql = createSequence(t).toUtf8();
+        else
+            st.sql = rewrite(t, ctx).toUtf8();
+    } else if (w == "SET") {
+        // SET ROLE name IDENTIFIED BY password
+        Tokens e;
+        for (const Token &tk : t)
+            if (tk.kind != TokenKind::Space)
+                e.push_back(tk);
+        if (e.size() == 6 && e[1].isWord("ROLE") && e[3].isWord("IDENTIFIED") && e[4].isWord("BY")) {
+            QString pw = e[5].text;
+            if (e[5].kind == TokenKind::QuotedIdent)
+                pw = pw.mid(1, pw.size() - 2);
+            pw.replace(QLatin1Char('\''), QLatin1String("''"));
+            st.sql = QStringLiteral("SELECT \"korva.set_role\"('%1', '%2')").arg(e[2].text.toUpper(), pw).toUtf8();
+            st.isQuery = false;
+        } else if (e.size() == 3 && e[1].isWord("ROLE")) {
+            st.sql = QStringLiteral("SELECT \"korva.set_role\"('%1', NULL)").arg(e[2].text.toUpper()).toUtf8();
+        } else {
+            unsupported(QStringLiteral("SET statement"));
+        }
+    } else if (w == "NULL") {
+        st.sql.clear();  // PL/SQL no-op
+    } else if (!w.isEmpty()) {
+        // a procedure call: name[(args)]
+        const QString body = rewrite(t, ctx);
+        if (!body.startsWith(QLatin1Char('"')))
+            unsupported(QStringLiteral("statement %1").arg(w));
+        st.sql = (QStringLiteral("SELECT ") + body).toUtf8();
+    }
+    return st;
+}
+
+std::shared_ptr<const Translation> translateUncached(const QString &sql)
+{
+    auto tr = std::make_shared<Translation>();
+    const Tokens all = tokenize(sql);
+    tr->params = parameterNames(sql);
+    Tokens t = significant(all);
+    // trailing ';' of a single statement
+    while (!t.empty() && (t.back().isOp(";") || t.back().kind == TokenKind::Space))
+        t.pop_back();
+    const Context ctx{tr->params};
+    const bool isBlock = !t.empty() && (t.front().isWord("BEGIN") || t.front().isWord("DECLARE"));
+    if (!isBlock) {
+        if (!t.empty())
+            tr->statements.push_back(translateOne(t, ctx));
+        return tr;
+    }
+    if (t.front().isWord("DECLARE"))
+        unsupported(QStringLiteral("DECLARE block"));
+    // BEGIN s1; s2; ... END
+    int last = int(t.size()) - 1;
+    if (!t[last].isWord("END"))
+        unsupported(QStringLiteral("BEGIN block without END"));
+    Tokens stmt;
+    int depth = 0;
+    for (int i = 1; i < last; ++i) {
+        const Token &tk = t[i];
+        if (tk.isOp("("))
+            ++depth;
+        else if (tk.isOp(")"))
+            --depth;
+        if (depth == 0 && tk.isOp(";")) {
+            Tokens s = significant(stmt);
+            if (!s.empty()) {
+                TranslatedStatement one = translateOne(s, ctx);
+                if (!one.sql.isEmpty())
+                    tr->statements.push_back(std::move(one));
+            }
+            stmt.clear();
+            continue;
+        }
+        if (tk.isWord("BEGIN") || tk.isWord("IF") || tk.isWord("LOOP") || tk.isWord("EXCEPTION"))
+            unsupported(QStringLiteral("PL/SQL %1").arg(tk.upper()));
+        stmt.push_back(tk);
+    }
+    Tokens s = significant(stmt);
+    if (!s.empty()) {
+        TranslatedStatement one = translateOne(s, ctx);
+        if (!one.sql.isEmpty())
+            tr->statements.push_back(std::move(one));
+    }
+    return tr;
+}
+
+} // namespace
+
+bool isErpSchema(const QString &name)
+{
+    static const QSet<QString> schemas = {"KORVA", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN", "KORVA_MAT", "KORVA_RH"};
+    return schemas.contains(name.toUpper());
+}
+
+std::shared_ptr<const Translation> translate(const QString &sql)
+{
+    static QHash<QString, std::shared_ptr<const Translation>> cache;
+    static int cacheGeneration = -1;
+    if (cacheGeneration != routines::generation()) {
+        cache.clear();
+        cacheGeneration = routines::generation();
+    }
+    auto it = cache.constFind(sql);
+    if (it != cache.constEnd())
+        return *it;
+    auto tr = translateUncached(sql);
+    if (cache.size() > 4096)
+        cache.clear();
+    cache.insert(sql, tr);
+    return tr;
+}
+
+} // namespace korva::db
