@@ -1,0 +1,331 @@
+// Draws one slip (optional delivery strip, payer's receipt, ficha de compensação) on an A4 page.
+// Positions are millimetres from the page's top-left corner.
+#include "platform/slipkit/slippainter.h"
+
+#include "platform/slipkit/itfbarcode.h"
+
+#include <QPainter>
+#include <QPen>
+
+namespace korva::slipkit {
+
+namespace {
+
+constexpr double kLeft = 10, kRight = 200, kWidth = kRight - kLeft;
+constexpr double kColumn = 150;      // the ficha's right column (due date, amounts)
+constexpr double kFichaBottom = 287; // bottom edge of the ficha de compensação
+constexpr double kFichaHeight = 135;
+constexpr double kInstrucoesWidth = kColumn - kLeft - 3;
+constexpr int kInstrucoesLines = 10;
+constexpr double kBarcodeWidth = 103, kBarcodeHeight = 13, kQuietZone = 5;
+
+QFont font(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setKerning(false);
+    return f;
+}
+
+QString date(const QDateTime &dt)
+{
+    return dt.isNull() ? QString() : dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// "12.345.678/0001-95" or "123.456.789-09"; other texts as given.
+QString cpfCnpj(const QString &number, TTipoInscricao tipo)
+{
+    QString d;
+    for (const QChar c : number)
+        if (c.isDigit())
+            d += c;
+    while (d.size() > 11 && d.startsWith(QLatin1Char('0')) && d.size() > (tipo == tiPessoaFisica ? 11 : 14))
+        d.remove(0, 1);
+    if (tipo == tiPessoaFisica && d.size() == 11)
+        return d.left(3) + '.' + d.mid(3, 3) + '.' + d.mid(6, 3) + '-' + d.mid(9);
+    if (d.size() == 14)
+        return d.left(2) + '.' + d.mid(2, 3) + '.' + d.mid(5, 3) + '/' + d.mid(8, 4) + '-' + d.mid(12);
+    return number.trimmed();
+}
+
+QString personLine(const TgbPessoa &p)
+{
+    const QString doc = cpfCnpj(p.NumeroCPFCGC, p.TipoInscricao);
+    if (doc.isEmpty())
+        return p.Nome;
+    return p.Nome + QStringLiteral(" - ") +
+           (p.TipoInscricao == tiPessoaFisica ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) + doc;
+}
+
+QString addressLine(const TgbEndereco &e)
+{
+    QString s = e.Rua;
+    if (!e.Complemento.trimmed().isEmpty())
+        s += QStringLiteral(" ") + e.Complemento.trimmed();
+    if (!e.Bairro.trimmed().isEmpty())
+        s += QStringLiteral(" - ") + e.Bairro.trimmed();
+    return s.trimmed();
+}
+
+QString cityLine(const TgbEndereco &e)
+{
+    QString cep = e.CEP.trimmed();
+    if (cep.size() == 8)
+        cep = cep.left(5) + QLatin1Char('-') + cep.mid(5);
+    QString s = cep.isEmpty() ? QString() : QStringLiteral("CEP: ") + cep;
+    if (!e.Cidade.trimmed().isEmpty())
+        s += (s.isEmpty() ? QString() : QStringLiteral(" - ")) + e.Cidade.trimmed();
+    if (!e.Estado.trimmed().isEmpty())
+        s += QStringLiteral("/") + e.Estado.trimmed();
+    return s;
+}
+
+QString amountOrBlank(const Currency &c)
+{
+    return c.cents() > 0 ? c.formatBrl() : QString();
+}
+
+bool flagSet(const QString &s)
+{
+    const QString v = s.trimmed().toUpper();
+    return v == QLatin1String("1") || v == QLatin1String("S") || v == QLatin1String("SIM") ||
+           v == QLatin1String("TRUE");
+}
+
+} // namespace
+
+SlipPainter::SlipPainter(QPainter &painter, double dpi)
+    : m_p(painter), m_unitsPerMm(dpi / 25.4), m_label(font(5.5)), m_value(font(8)), m_valueBold(font(8, true)),
+      m_bankName(font(12, true)), m_bankCode(font(14, true)), m_line(font(10.5, true)), m_small(font(6.5)),
+      m_valueMetrics(m_value, painter.device()), m_labelMetrics(m_label, painter.device())
+{}
+
+QStringList SlipPainter::layoutInstrucoes(const QStringList &instrucoes) const
+{
+    QStringList lines;
+    const double width = u(kInstrucoesWidth);
+    for (const QString &entry : instrucoes) {
+        if (entry.trimmed().isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QString current;
+        for (const QString &word : entry.simplified().split(QLatin1Char(' '))) {
+            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && m_valueMetrics.horizontalAdvance(candidate) > width) {
+                lines << current;
+                current = word;
+            } else {
+                current = candidate;
+            }
+        }
+        lines << current;
+    }
+    if (lines.size() > kInstrucoesLines)
+        lines.resize(kInstrucoesLines);
+    return lines;
+}
+
+void SlipPainter::text(double x, double baseline, const QString &s, const QFont &f, bool rightAligned)
+{
+    m_p.setFont(f);
+    double px = u(x);
+    if (rightAligned)
+        px -= (&f == &m_value ? m_valueMetrics : QFontMetricsF(f, m_p.device())).horizontalAdvance(s);
+    m_p.drawText(QPointF(px, u(baseline)), s);
+}
+
+void SlipPainter::hline(double x1, double x2, double y)
+{
+    m_p.drawLine(QPointF(u(x1), u(y)), QPointF(u(x2), u(y)));
+}
+
+void SlipPainter::vline(double x, double y1, double y2)
+{
+    m_p.drawLine(QPointF(u(x), u(y1)), QPointF(u(x), u(y2)));
+}
+
+// A labelled cell: left and bottom rules, the caption small at the top, the value below it.
+void SlipPainter::box(double x, double y, double w, double h, const char *label, const QString &value, bool right)
+{
+    if (x > kLeft)
+        vline(x, y, y + h);
+    hline(x, x + w, y + h);
+    text(x + 1, y + 2.2, QString::fromUtf8(label), m_label);
+    if (!value.isEmpty())
+        text(right ? x + w - 1.2 : x + 1, y + h - 1.6, value, m_value, right);
+}
+
+void SlipPainter::header(double y, const SlipCode &code, const QString &rightText, bool rightIsLine)
+{
+    text(kLeft + 1, y + 7, code.bancoNome, m_bankName);
+    vline(kLeft + 45, y + 2, y + 10);
+    text(kLeft + 47.5, y + 7.6, code.bancoImpresso, m_bankCode);
+    vline(kLeft + 66, y + 2, y + 10);
+    text(kRight, y + 7.4, rightText, rightIsLine ? m_line : m_valueBold, true);
+    QPen thick = m_p.pen();
+    thick.setWidthF(u(0.5));
+    m_p.save();
+    m_p.setPen(thick);
+    hline(kLeft, kRight, y + 10);
+    m_p.restore();
+}
+
+void SlipPainter::cutLine(double y, const char *caption)
+{
+    QPen dashed = m_p.pen();
+    dashed.setStyle(Qt::DashLine);
+    m_p.save();
+    m_p.setPen(dashed);
+    hline(kLeft, kRight, y);
+    m_p.restore();
+    text(kRight, y - 1, QString::fromUtf8(caption), m_label, true);
+}
+
+void SlipPainter::deliveryStrip(double y, const TgbTitulo &t, const SlipCode &code)
+{
+    text(kLeft + 1, y + 4, code.bancoNome + QStringLiteral("  ") + code.bancoImpresso, m_valueBold);
+    text(kRight, y + 4, QStringLiteral("Comprovante de Entrega"), m_valueBold, true);
+    hline(kLeft, kRight, y + 5.5);
+    double r = y + 5.5;
+    box(kLeft, r, 95, 8, "Beneficiário", t.Cedente.Nome);
+    box(105, r, 45, 8, "Nosso Número", code.fields.nossoNumeroImpresso);
+    box(150, r, 50, 8, "Vencimento", date(t.DataVencimento), true);
+    r += 8;
+    box(kLeft, r, 95, 8, "Pagador", t.Sacado.Nome);
+    box(105, r, 45, 8, "Nº do Documento", t.NumeroDocumento);
+    box(150, r, 50, 8, "Valor do Documento", t.ValorDocumento.formatBrl(), true);
+    r += 8;
+    box(kLeft, r, 95, 10, "Recebi(emos) o bloqueto com as características acima.", QString());
+    box(105, r, 30, 10, "Data", QStringLiteral("____/____/______"));
+    box(135, r, 65, 10, "Assinatura", QString());
+    r += 10;
+    text(kLeft + 1, r + 3,
+         QStringLiteral("Motivos de não entrega:  ( ) Mudou-se  ( ) Recusado  ( ) Desconhecido  "
+                        "( ) Ausente  ( ) Não procurado  ( ) Endereço insuficiente  "
+                        "( ) Não existe o nº indicado  ( ) Falecido  ( ) Outros"),
+         m_label);
+}
+
+void SlipPainter::receipt(double y, const TgbTitulo &t, const SlipCode &code)
+{
+    const bool showLine = flagSet(t.Cedente.LinhaDigitavelRecibPagador);
+    header(y, code, showLine ? code.linhaDigitavel : QStringLiteral("Recibo do Pagador"), showLine);
+    double r = y + 10;
+    box(kLeft, r, 110, 8, "Beneficiário", t.Cedente.Nome);
+    box(120, r, 40, 8, "CPF/CNPJ", cpfCnpj(t.Cedente.NumeroCPFCGC, t.Cedente.TipoInscricao));
+    box(160, r, 40, 8, "Vencimento", date(t.DataVencimento), true);
+    r += 8;
+    box(kLeft, r, 50, 8, "Agência/Código do Beneficiário", code.fields.agenciaCodigo);
+    box(60, r, 50, 8, "Nosso Número", code.fields.nossoNumeroImpresso);
+    box(110, r, 50, 8, "Nº do Documento", t.NumeroDocumento);
+    box(160, r, 40, 8, "Valor do Documento", t.ValorDocumento.formatBrl(), true);
+    r += 8;
+    const Currency desconto(t.ValorDesconto.toDouble() + t.ValorAbatimento.toDouble() +
+                            t.DescontoAbatimento.toDouble());
+    box(kLeft, r, 38, 8, "(-) Desconto/Abatimento", amountOrBlank(desconto), true);
+    box(48, r, 38, 8, "(-) Outras Deduções", QString(), true);
+    box(86, r, 38, 8, "(+) Mora/Multa", QString(), true);
+    box(124, r, 38, 8, "(+) Outros Acréscimos", QString(), true);
+    box(162, r, 38, 8, "(=) Valor Cobrado", QString(), true);
+    r += 8;
+    box(kLeft, r, kWidth, 12, "Pagador", QString());
+    text(kLeft + 1, r + 5.6, personLine(t.Sacado), m_value);
+    text(kLeft + 1, r + 9.4, addressLine(t.Sacado.Endereco) + QStringLiteral("  ") + cityLine(t.Sacado.Endereco),
+         m_value);
+    r += 12;
+    text(kRight, r + 3, QStringLiteral("Autenticação Mecânica"), m_label, true);
+}
+
+void SlipPainter::ficha(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes)
+{
+    header(y, code, code.linhaDigitavel, true);
+    double r = y + 10;
+    const double colW = kRight - kColumn;
+    box(kLeft, r, kColumn - kLeft, 9, "Local de Pagamento", t.LocalPagamento);
+    box(kColumn, r, colW, 9, "Vencimento", date(t.DataVencimento), true);
+    r += 9;
+    // Beneficiary: name and document, then the address when the slip carries it.
+    box(kLeft, r, kColumn - kLeft, 12, "Beneficiário", QString());
+    text(kLeft + 1, r + 5.6, personLine(t.Cedente), m_value);
+    const QString endereco =
+        t.Cedente.EnderecoCedente.trimmed().isEmpty()
+            ? (addressLine(t.Cedente.Endereco) + QStringLiteral("  ") + cityLine(t.Cedente.Endereco)).trimmed()
+            : t.Cedente.EnderecoCedente.trimmed();
+    text(kLeft + 1, r + 9.6, endereco, m_value);
+    box(kColumn, r, colW, 12, "Agência/Código do Beneficiário", code.fields.agenciaCodigo, true);
+    r += 12;
+    box(kLeft, r, 28, 8, "Data do Documento", date(t.DataDocumento));
+    box(38, r, 34, 8, "Nº do Documento", t.NumeroDocumento);
+    box(72, r, 20, 8, "Espécie Doc.", especieDocumentoSigla(t.EspecieDocumento));
+    box(92, r, 14, 8, "Aceite", QLatin1String(t.AceiteDocumento == adSim ? "S" : "N"));
+    box(106, r, kColumn - 106, 8, "Data Processamento", date(t.DataProcessamento));
+    box(kColumn, r, colW, 8, "Nosso Número", code.fields.nossoNumeroImpresso, true);
+    r += 8;
+    box(kLeft, r, 28, 8, "Uso do Banco", t.Cedente.ContaBancaria.UsoBanco);
+    box(38, r, 20, 8, "Carteira", code.fields.carteira);
+    box(58, r, 14, 8, "Espécie", QStringLiteral("R$"));
+    box(72, r, 34, 8, "Quantidade", QString());
+    box(106, r, kColumn - 106, 8, "(x) Valor", QString());
+    box(kColumn, r, colW, 8, "(=) Valor do Documento", t.ValorDocumento.formatBrl(), true);
+    r += 8;
+    const double instrH = 45;
+    box(kLeft, r, kColumn - kLeft, instrH, "Instruções (Texto de responsabilidade do beneficiário)", QString());
+    for (int i = 0; i < instrucoes.size(); ++i)
+        text(kLeft + 1.5, r + 6 + i * 3.9, instrucoes.at(i), m_value);
+    const Currency desconto(t.ValorDesconto.toDouble() + t.ValorAbatimento.toDouble() +
+                            t.DescontoAbatimento.toDouble());
+    static const char *const rightBoxes[] = {"(-) Desconto/Abatimento", "(-) Outras Deduções", "(+) Mora/Multa",
+                                             "(+) Outros Acréscimos", "(=) Valor Cobrado"};
+    for (int i = 0; i < 5; ++i)
+        box(kColumn, r + i * 9, colW, 9, rightBoxes[i], i == 0 ? amountOrBlank(desconto) : QString(), true);
+    r += instrH;
+    box(kLeft, r, kWidth, 17, "Pagador", QString());
+    text(kLeft + 1, r + 5.6, personLine(t.Sacado), m_value);
+    text(kLeft + 1, r + 9.3, addressLine(t.Sacado.Endereco), m_value);
+    text(kLeft + 1, r + 13, cityLine(t.Sacado.Endereco), m_value);
+    QString avalista = t.SacadoAvalista.Nome.trimmed().isEmpty() ? QString() : personLine(t.SacadoAvalista);
+    text(kLeft + 1, r + 16.2, QStringLiteral("Sacador/Avalista: ") + avalista, m_small);
+    text(kRight - 1, r + 16.2, QStringLiteral("Código de Baixa"), m_label, true);
+    r += 17;
+    text(kRight, r + 2.6, QStringLiteral("Autenticação Mecânica - Ficha de Compensação"), m_label, true);
+    // FEBRABAN: bar-code centre 12 mm above the ficha's bottom edge, quiet zone of 5 mm on its left.
+    barcode(kLeft + kQuietZone, kFichaBottom - 12 - kBarcodeHeight / 2, code.barcode);
+}
+
+void SlipPainter::barcode(double x, double y, const QString &digits)
+{
+    const ItfBars bars = itfBars(digits);
+    const double sx = u(kBarcodeWidth) / bars.width;
+    const double h = u(kBarcodeHeight);
+    std::vector<QRectF> rects;
+    rects.reserve(bars.bars.size());
+    for (const QRectF &b : bars.bars)
+        rects.emplace_back(u(x) + b.x() * sx, u(y) + b.y() * h, b.width() * sx, b.height() * h);
+    m_p.save();
+    m_p.setPen(Qt::NoPen);
+    m_p.setBrush(Qt::black);
+    m_p.drawRects(rects.data(), int(rects.size()));
+    m_p.restore();
+}
+
+void SlipPainter::paint(const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(u(0.2));
+    m_p.setPen(pen);
+    const double fichaTop = kFichaBottom - kFichaHeight;
+    double top = 8;
+    if (t.ImprimeComprovanteEntrega == aSim) {
+        deliveryStrip(top, t, code);
+        top += 40;
+        cutLine(top, "Corte na linha pontilhada");
+        top += 4;
+    }
+    receipt(top, t, code);
+    cutLine(fichaTop - 5, "Corte na linha pontilhada");
+    ficha(fichaTop, t, code, instrucoes);
+}
+
+} // namespace korva::slipkit

@@ -1,0 +1,22 @@
+// Sets properties of a slip object by their path ("Cedente.ContaBancaria.Banco.Codigo"), for slips
+// described as JSON by scripts and tests.
+#pragma once
+
+#include "platform/slipkit/titulo.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+
+namespace korva::slipkit {
+
+// Throws SlipError naming the path for an unknown property or a value of the wrong kind.
+// Texts take strings or numbers; dates "YYYY-MM-DD" (date-times also "YYYY-MM-DDTHH:MM:SS");
+// amounts "1234.56" or a number; enumerations their names ("adSim"); Cedente7posicoes true/false.
+void setTituloProperty(TgbTitulo &titulo, const QString &path, const QJsonValue &value);
+// Every key of the object, in order; "Instrucoes" takes an array of strings.
+void setTituloProperties(TgbTitulo &titulo, const QJsonObject &object);
+// The paths setTituloProperty knows.
+QStringList tituloPropertyPaths();
+
+} // namespace korva::slipkit
