@@ -516,13 +516,21 @@ QString rewrite(Tokens t, const Context &ctx)
             }
             const QString up = tok.upper();
             const int prev = prevSig(t, i);
+            // a bare SYSDATE or USER select item keeps its Oracle column name
+            const bool bareItem = (prev >= 0 && (t[prev].isWord("SELECT") || t[prev].isWord("DISTINCT") || t[prev].isOp(",")))
+                                  && (after < 0 || t[after].isOp(",") || t[after].isWord("FROM"));
             if (up == "SYSDATE") {
                 out += QStringLiteral("korva_sysdate()");
+                if (bareItem)
+                    out += QStringLiteral(" AS \"SYSDATE\"");
             } else if (up == "USER" && !called) {
-                if (endsExpression(t, prev) || (prev >= 0 && t[prev].isWord("AS")))
+                if (endsExpression(t, prev) || (prev >= 0 && t[prev].isWord("AS"))) {
                     out += QStringLiteral("\"USER\"");
-                else
+                } else {
                     out += QStringLiteral("korva_user()");
+                    if (bareItem)
+                        out += QStringLiteral(" AS \"USER\"");
+                }
             } else if (up == "DELETE" && after >= 0 && !t[after].isWord("FROM")) {
                 out += QStringLiteral("DELETE FROM");
             } else if (up == "MINUS") {
