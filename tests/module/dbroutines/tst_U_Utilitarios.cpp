@@ -3,13 +3,11 @@
 #include "module/dbroutines/U_Utilitarios.h"
 
 #include "platform/errors.h"
+#include "tests/platform/system/pdffiles.h"
 #include "platform/system/folders.h"
 #include "tests/platform/system/recordingprogram.h"
 
 #include <QDate>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -90,35 +88,8 @@ void tst_U_Utilitarios::abreArquivoMissingStartsNothing()
     qunsetenv("KORVA_PRINT_PROGRAM");
 }
 
-namespace {
-
-QString makePdf(const QString &path, const QStringList &labels)
-{
-    QPdfWriter w(path);
-    QPainter p(&w);
-    for (int i = 0; i < labels.size(); ++i) {
-        if (i > 0)
-            w.newPage();
-        p.setFont(QFont(QStringLiteral("Liberation Sans"), 24));
-        p.drawText(QRect(0, 0, w.width(), w.height() / 2), Qt::AlignCenter, labels[i]);
-    }
-    return path;
-}
-
-QStringList pageTexts(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString &t : pages)
-        t = t.simplified();
-    return pages;
-}
-
-} // namespace
+using korva::test::makePdf;
+using korva::test::pageTexts;
 
 void tst_U_Utilitarios::mesclaPdf()
 {

@@ -30,6 +30,26 @@ void typeChar(QWidget *w, const QString &key)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, key, Qt::NoModifier);
 }
 
+// A window with the numeric field and a plain one to move the focus to.
+struct TwoFields
+{
+    QWidget window;
+    NumEdit *num = new NumEdit;
+    QLineEdit *other = new QLineEdit;
+    TwoFields()
+    {
+        auto *layout = new QFormLayout(&window);
+        layout->addRow(QStringLiteral("Número"), num);
+        layout->addRow(QStringLiteral("Outro"), other);
+    }
+    bool activate()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
 } // namespace
 
 class tst_NumEdit : public QObject
@@ -192,15 +212,10 @@ void tst_NumEdit::pasteAndDisplay()
 
 void tst_NumEdit::focusAndClick()
 {
-    QWidget w;
-    auto *layout = new QFormLayout(&w);
-    auto *num = new NumEdit;
-    auto *other = new QLineEdit;
-    layout->addRow(QStringLiteral("Número"), num);
-    layout->addRow(QStringLiteral("Outro"), other);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TwoFields form;
+    QVERIFY(form.activate());
+    NumEdit *num = form.num;
+    QLineEdit *other = form.other;
     other->setFocus();
     QVERIFY(other->hasFocus());
 
@@ -219,15 +234,10 @@ void tst_NumEdit::focusAndClick()
 
 void tst_NumEdit::rangeCheck()
 {
-    QWidget w;
-    auto *layout = new QFormLayout(&w);
-    auto *num = new NumEdit;
-    auto *other = new QLineEdit;
-    layout->addRow(QStringLiteral("Número"), num);
-    layout->addRow(QStringLiteral("Outro"), other);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TwoFields form;
+    QVERIFY(form.activate());
+    NumEdit *num = form.num;
+    QLineEdit *other = form.other;
     num->setDecimals(0);
     num->setMinValue(1);
     num->setMaxValue(10);

@@ -2,46 +2,13 @@
 #include "platform/system/pdfmerge.h"
 
 #include "platform/errors.h"
+#include "tests/platform/system/pdffiles.h"
 
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-// A PDF whose pages carry the given labels as their text.
-QString makePdf(const QString &path, const QStringList &labels)
-{
-    QPdfWriter w(path);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    QPainter p(&w);
-    for (int i = 0; i < labels.size(); ++i) {
-        if (i > 0)
-            w.newPage();
-        p.setFont(QFont(QStringLiteral("Liberation Sans"), 24));
-        p.drawText(QRect(0, 0, w.width(), w.height() / 2), Qt::AlignCenter, labels[i]);
-    }
-    p.end();
-    return path;
-}
-
-// The text of each page, in order.
-QStringList pageTexts(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString &t : pages)
-        t = t.simplified();
-    return pages;
-}
-
-} // namespace
+using korva::test::makePdf;
+using korva::test::pageTexts;
 
 class tst_pdfmerge : public QObject
 {
