@@ -3,7 +3,9 @@
 
 #include "platform/slipkit/slipkiterror.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <functional>
 #include <map>
@@ -225,6 +227,23 @@ void setTituloProperties(TgbTitulo &titulo, const QJsonObject &object)
 {
     for (auto it = object.begin(); it != object.end(); ++it)
         setTituloProperty(titulo, it.key(), it.value());
+}
+
+TgbTitulo readTituloJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SlipError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw SlipError(
+            QStringLiteral("%1: invalid JSON at offset %2: %3").arg(path).arg(error.offset).arg(error.errorString()));
+    if (!doc.isObject())
+        throw SlipError(QStringLiteral("%1: expected one JSON object of slip properties").arg(path));
+    TgbTitulo titulo;
+    setTituloProperties(titulo, doc.object());
+    return titulo;
 }
 
 QStringList tituloPropertyPaths()

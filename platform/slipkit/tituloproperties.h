@@ -16,6 +16,9 @@ namespace korva::slipkit {
 void setTituloProperty(TgbTitulo &titulo, const QString &path, const QJsonValue &value);
 // Every key of the object, in order; "Instrucoes" takes an array of strings.
 void setTituloProperties(TgbTitulo &titulo, const QJsonObject &object);
+// A slip read from a JSON file holding one object of property paths; throws SlipError when the file cannot be
+// read, is not a JSON object, or names an unknown property.
+TgbTitulo readTituloJson(const QString &path);
 // The paths setTituloProperty knows.
 QStringList tituloPropertyPaths();
 
