@@ -232,13 +232,16 @@ ResultSet Connection::exec(const QString &sql, const QVariantList &values)
     for (const TranslatedStatement &st : tr->statements) {
         Statement s = prepare(st);
         bind(s.get(), values);
-        const int cols = sqlite3_column_count(s.get());
+        // a procedure call is a SELECT underneath, but gives no rows to its caller
+        const int cols = st.isQuery ? sqlite3_column_count(s.get()) : 0;
         if (cols > 0) {
             result = {};
             for (int c = 0; c < cols; ++c)
                 result.columns << QString::fromUtf8(sqlite3_column_name(s.get(), c));
         }
         while (step(s.get())) {
+            if (!cols)
+                continue;
             QVariantList row;
             row.reserve(cols);
             for (int c = 0; c < cols; ++c)

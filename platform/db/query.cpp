@@ -548,6 +548,7 @@ void Query::edit()
     if (beforeEdit)
         beforeEdit(*this);
     m_editBackup = m_store->copyRow(m_rows[size_t(m_cur)]);
+    m_status.resize(size_t(m_store->rows()), Unmodified);
     m_blobTouched.assign(m_fields.size(), false);
     setState(DataSetState::Edit);
     if (afterEdit)
@@ -561,7 +562,8 @@ void Query::append()
     if (beforeInsert)
         beforeInsert(*this);
     const int id = m_store->addRow();
-    m_status.push_back(Inserted);
+    m_status.resize(size_t(m_store->rows()), Unmodified);
+    m_status[size_t(id)] = Inserted;
     m_rows.push_back(id);
     m_cur = int(m_rows.size()) - 1;
     m_insertPos = m_cur;
@@ -585,7 +587,8 @@ void Query::insert()
     if (beforeInsert)
         beforeInsert(*this);
     const int id = m_store->addRow();
-    m_status.push_back(Inserted);
+    m_status.resize(size_t(m_store->rows()), Unmodified);
+    m_status[size_t(id)] = Inserted;
     const int pos = m_cur < 0 ? 0 : m_cur;
     m_rows.insert(m_rows.begin() + pos, id);
     m_cur = pos;

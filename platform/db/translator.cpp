@@ -362,9 +362,15 @@ std::vector<ColumnHint> selectHints(const Tokens &t)
         else if (tk.isOp(")"))
             --depth;
         if (depth == 0 && (tk.isWord("FROM") || tk.isOp(","))) {
-            for (const Token &x : item)
-                if (x.isOp("*"))
+            // "*" or "t.*": the columns are unknown here
+            int lastSig = int(item.size()) - 1;
+            while (lastSig >= 0 && item[size_t(lastSig)].kind == TokenKind::Space)
+                --lastSig;
+            if (lastSig >= 0 && item[size_t(lastSig)].isOp("*")) {
+                const int before = prevSig(item, lastSig);
+                if (before < 0 || item[size_t(before)].isOp("."))
                     return {};
+            }
             hints.push_back(hintOf(item));
             item.clear();
             if (tk.isWord("FROM"))
@@ -602,7 +608,7 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         st.hints = selectHints(t);
         st.sql = rewrite(t, ctx).toUtf8();
     } else if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "DROP" || w == "ALTER" || w == "PRAGMA"
-               || w == "SAVEPOINT" || w == "RELEASE") {
+               || w == "SAVEPOINT" || w == "RELEASE" || w == "ROLLBACK" || w == "COMMIT") {
         st.sql = rewrite(t, ctx).toUtf8();
     } else if (w == "CREATE") {
         Tokens e;
@@ -635,10 +641,18 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         st.sql.clear();  // PL/SQL no-op
     } else if (!w.isEmpty()) {
         // a procedure call: name[(args)]
-        const QString body = rewrite(t, ctx);
-        if (!body.startsWith(QLatin1Char('"')))
-            unsupported(QStringLiteral("statement %1").arg(w));
-        st.sql = (QStringLiteral("SELECT ") + body).toUtf8();
+        QStringList chain;
+        for (const Token &tk : t) {
+            if (tk.isOp("("))
+                break;
+            if (tk.kind == TokenKind::Word)
+                chain << tk.text.toLower();
+        }
+        if (!routines::find(chain.join(QLatin1Char('.'))))
+            throw DatabaseError(QStringLiteral("ORA-06550: routine %1 is not defined").arg(chain.join(QLatin1Char('.')).toUpper()));
+        st.sql = (QStringLiteral("SELECT ") + rewrite(t, ctx)).toUtf8();
+    } else if (!t.empty()) {
+        unsupported(QStringLiteral("statement starting with %1").arg(t.front().text));
     }
     return st;
 }
@@ -683,6 +697,8 @@ std::shared_ptr<const Translation> translateUncached(const QString &sql)
             stmt.clear();
             continue;
         }
+        if (tk.isOp(":="))
+            unsupported(QStringLiteral(":= assignment"));
         if (tk.isWord("BEGIN") || tk.isWord("IF") || tk.isWord("LOOP") || tk.isWord("EXCEPTION"))
             unsupported(QStringLiteral("PL/SQL %1").arg(tk.upper()));
         stmt.push_back(tk);

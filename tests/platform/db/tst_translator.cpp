@@ -1,0 +1,183 @@
+// The Oracle dialect on SQLite: each case is a statement and the rows it must give, or the error it must raise.
+#include "platform/db/connection.h"
+#include "platform/db/routines.h"
+#include "platform/db/session.h"
+#include "platform/db/sqltokens.h"
+#include "platform/db/translator.h"
+#include "platform/errors.h"
+
+#include <QtTest>
+
+using namespace korva::db;
+
+class TstTranslator : public QObject
+{
+    Q_OBJECT
+    Connection *c = nullptr;
+
+    // Rows as "a|b;c|d" (NULL as <null>, numbers in their shortest form).
+    QString run(const QString &sql, const QVariantList &values = {})
+    {
+        const ResultSet r = c->exec(sql, values);
+        QStringList rows;
+        for (const QVariantList &row : r.rows) {
+            QStringList cells;
+            for (const QVariant &v : row) {
+                if (v.isNull())
+                    cells << QStringLiteral("<null>");
+                else if (v.typeId() == QMetaType::Double)
+                    cells << QString::number(v.toDouble(), 'g', 15);
+                else
+                    cells << v.toString();
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(';'));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        routines::add(QStringLiteral("korva.pkg_teste.dobro"), 1, 1,
+                      [](Connection &, const QVariantList &a) { return QVariant(a.at(0).toDouble() * 2); });
+        routines::add(QStringLiteral("korva.pkg_teste.empresa"), 0, 0,
+                      [](Connection &conn, const QVariantList &) { return conn.state().value("empresa", 7); });
+        routines::add(QStringLiteral("korva.pkg_teste.set_empresa"), 1, 1, [](Connection &conn, const QVariantList &a) {
+            conn.state()["empresa"] = a.at(0);
+            return QVariant();
+        });
+        routines::add(QStringLiteral("korva.pkg_teste.falha"), 0, 0, [](Connection &, const QVariantList &) -> QVariant {
+            throw korva::DatabaseError(QStringLiteral("ORA-20001: Fatura já fechada"));
+        });
+        c = Session::defaultSession().openConnection(QStringLiteral(":memory:"));
+        c->serverClock = [] { return QDateTime(QDate(2025, 3, 15), QTime(14, 30, 0)); };
+        c->setUserName(QStringLiteral("ana"));
+        c->exec("CREATE TABLE KORVA_FIS.CTE (ID_CTE NUMBER PRIMARY KEY, NOME VARCHAR2(40), EMISSAO DATE, VALOR NUMBER)");
+        c->exec("CREATE SEQUENCE KORVA_FIS.SQ_CTE START WITH 10 INCREMENT BY 1");
+        c->exec("INSERT INTO KORVA_FIS.CTE VALUES (1, 'ação', TO_DATE('01/03/2025','DD/MM/YYYY'), 10.5)");
+        c->exec("INSERT INTO korva_fis.cte VALUES (2, 'Beta', TO_DATE('02/03/2025 23:59:59','DD/MM/YYYY HH24:MI:SS'), 20)");
+        c->exec("INSERT INTO Korva_Fis.Cte VALUES (3, NULL, TO_DATE('03/03/2025','DD/MM/YYYY'), NULL)");
+    }
+
+    void cases_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("dual") << "select 1 from dual" << "1";
+        QTest::newRow("schema names any case") << "select count(*) from KORVA_FIS.cte" << "3";
+        QTest::newRow("concat skips null") << "select 'a' || NULL || 'b' from dual" << "ab";
+        QTest::newRow("concat with column alias") << "select '(' || to_char(id_cte,'09') || ') ' || nome NOME from korva_fis.cte where id_cte = 1" << "( 01) ação";
+        QTest::newRow("concat all null is null") << "select NULL || NULL from dual" << "<null>";
+        QTest::newRow("concat number") << "select 'n' || 2.5 || 3 from dual" << "n2.53";
+        QTest::newRow("empty string is null") << "select nvl('', 'vazio') from dual" << "vazio";
+        QTest::newRow("empty equals nothing") << "select count(*) from korva_fis.cte where nome = ''" << "0";
+        QTest::newRow("round half up") << "select round(2.345, 2), round(-2.345, 2), round(2.5) from dual" << "2.35|-2.35|3";
+        QTest::newRow("trunc decimals") << "select trunc(45.678, 2), trunc(-1.99) from dual" << "45.67|-1";
+        QTest::newRow("to_char 09") << "select to_char(1,'09'), to_char(12,'09'), to_char(123,'09') from dual" << " 01| 12|###";
+        QTest::newRow("to_char money") << "select to_char(1234.5,'FM999G990D00') from dual" << "1,234.50";
+        QTest::newRow("to_char date") << "select to_char(emissao,'DD/MM/YYYY HH24:MI:SS') from korva_fis.cte where id_cte = 2" << "02/03/2025 23:59:59";
+        QTest::newRow("to_char year") << "select to_char(emissao,'YY') from korva_fis.cte where id_cte = 1" << "25";
+        QTest::newRow("date plus one") << "select to_char(emissao + 1,'DD/MM/YYYY') from korva_fis.cte where id_cte = 1" << "02/03/2025";
+        QTest::newRow("trunc date") << "select to_char(trunc(emissao),'DD/MM/YYYY HH24:MI') from korva_fis.cte where id_cte = 2" << "02/03/2025 00:00";
+        QTest::newRow("between whole days") << "select count(*) from korva_fis.cte where trunc(emissao) between to_date('01/03/2025','DD/MM/YYYY') and to_date('02/03/2025','DD/MM/YYYY')" << "2";
+        QTest::newRow("sysdate") << "select to_char(sysdate,'DD/MM/YYYY HH24:MI') from dual" << "15/03/2025 14:30";
+        QTest::newRow("user") << "select user from dual" << "ANA";
+        QTest::newRow("user as alias") << "select user USER from dual" << "ANA";
+        QTest::newRow("decode") << "select decode(id_cte, 1, 'um', 2, 'dois', 'outro') from korva_fis.cte order by id_cte" << "um;dois;outro";
+        QTest::newRow("decode null matches null") << "select decode(nome, null, 'sem', 'com') from korva_fis.cte order by id_cte" << "com;com;sem";
+        QTest::newRow("nvl number") << "select nvl(valor, 0) from korva_fis.cte order by id_cte" << "10.5;20;0";
+        QTest::newRow("upper unicode") << "select upper(nome), lower('ÇÃO') from korva_fis.cte where id_cte = 1" << "AÇÃO|ção";
+        QTest::newRow("like case sensitive") << "select count(*) from korva_fis.cte where nome like 'b%'" << "0";
+        QTest::newRow("substr") << "select substr('abcdef', 2, 3), substr('abcdef', -2), substr('abc', 5) from dual" << "bcd|ef|<null>";
+        QTest::newRow("pads") << "select lpad('7', 3, '0'), rpad('ab', 4, '*'), lpad('abcd', 2) from dual" << "007|ab**|ab";
+        QTest::newRow("instr") << "select instr('a/b/c', '/'), instr('a/b/c', '/', 1, 2), instr('abc', 'z') from dual" << "2|4|0";
+        QTest::newRow("nextval") << "select korva_fis.sq_cte.nextval from dual" << "10";
+        QTest::newRow("routine with args") << "select korva.pkg_teste.dobro(21) from dual" << "42";
+        QTest::newRow("routine without parens") << "select KORVA.PKG_TESTE.EMPRESA from dual" << "7";
+        QTest::newRow("block of two") << "BEGIN KORVA.PKG_TESTE.SET_EMPRESA(3); END;" << "";
+        QTest::newRow("minus") << "select 1 from dual minus select 2 from dual" << "1";
+        QTest::newRow("comment and literal colon") << "select 'a:b' /* :x */ from dual -- :y" << "a:b";
+        QTest::newRow("to_number") << "select to_number('12.5') + 1 from dual" << "13.5";
+        QTest::newRow("mod and ceil") << "select mod(7, 3), ceil(1.2), floor(-1.2) from dual" << "1|2|-2";
+        QTest::newRow("add_months last day") << "select to_char(add_months(to_date('31/01/2025','DD/MM/YYYY'), 1),'DD/MM/YYYY') from dual" << "28/02/2025";
+    }
+
+    void cases()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(run(sql), expected);
+    }
+
+    void blockStatementsRunInOrder()
+    {
+        run("BEGIN KORVA.PKG_TESTE.SET_EMPRESA(:e); DELETE KORVA_FIS.CTE WHERE ID_CTE = :id; END;", {5, 3});
+        QCOMPARE(run("select korva.pkg_teste.empresa from dual"), QStringLiteral("5"));
+        QCOMPARE(run("select count(*) from korva_fis.cte where id_cte = 3"), QStringLiteral("0"));
+        c->exec("INSERT INTO KORVA_FIS.CTE VALUES (3, NULL, TO_DATE('03/03/2025','DD/MM/YYYY'), NULL)");
+    }
+
+    void boundEmptyStringIsNull()
+    {
+        QCOMPARE(run("select nvl(:p, 'nulo') from dual", {QString()}), QStringLiteral("nulo"));
+        QCOMPARE(run("select nvl(:p, 'nulo') from dual", {QStringLiteral("")}), QStringLiteral("nulo"));
+    }
+
+    void repeatedParamIsOneValue()
+    {
+        QCOMPARE(run("select :a + :b + :A from dual", {1, 10}), QStringLiteral("12"));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("outer join") << "select 1 from korva_fis.cte a, dual b where a.id_cte (+) = 1" << "(+) outer join";
+        QTest::newRow("rownum") << "select 1 from dual where rownum = 1" << "ROWNUM";
+        QTest::newRow("connect by") << "select 1 from dual connect by 1 = 1" << "CONNECT BY";
+        QTest::newRow("assignment") << "BEGIN :x := 1; END;" << ":= assignment";
+        QTest::newRow("missing sequence") << "select korva.sq_nada.nextval from dual" << "ORA-02289";
+        QTest::newRow("routine error") << "BEGIN korva.pkg_teste.falha; END;" << "ORA-20001: Fatura já fechada";
+        QTest::newRow("declare block") << "DECLARE x NUMBER; BEGIN NULL; END;" << "DECLARE block";
+        QTest::newRow("unknown procedure") << "BEGIN korva.nao_existe(1); END;" << "ORA-06550: routine KORVA.NAO_EXISTE is not defined";
+    }
+
+    void errors()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, fragment);
+        try {
+            c->exec(sql);
+            QFAIL("no error raised");
+        } catch (const korva::DatabaseError &e) {
+            QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
+        }
+    }
+
+    void parameterNames_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("order of first use") << "select :b, :a, :B from dual" << QStringList{"b", "a"};
+        QTest::newRow("strings and comments") << "select ':x', \":y\" /* :z */ -- :w\n, :v from dual" << QStringList{"v"};
+        QTest::newRow("double colon") << "select a::b, :c from t" << QStringList{"c"};
+        QTest::newRow("numeric") << "select * from t where k = :1" << QStringList{"1"};
+        QTest::newRow("quote in string") << "select 'it''s :no' , :yes from t" << QStringList{"yes"};
+    }
+
+    void parameterNames()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        QCOMPARE(korva::db::parameterNames(sql), names);
+    }
+
+    void translationIsCached()
+    {
+        const QString sql = QStringLiteral("select 1 from dual where :x = 1");
+        QCOMPARE(translate(sql).get(), translate(sql).get());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTranslator)
+#include "tst_translator.moc"
