@@ -208,7 +208,7 @@ void SlipPainter::deliveryStrip(double y, const TgbTitulo &t, const SlipCode &co
          m_label);
 }
 
-void SlipPainter::receipt(double y, const TgbTitulo &t, const SlipCode &code)
+void SlipPainter::receipt(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes)
 {
     const bool showLine = flagSet(t.Cedente.LinhaDigitavelRecibPagador);
     header(y, code, showLine ? code.linhaDigitavel : QStringLiteral("Recibo do Pagador"), showLine);
@@ -236,6 +236,9 @@ void SlipPainter::receipt(double y, const TgbTitulo &t, const SlipCode &code)
          m_value);
     r += 12;
     text(kRight, r + 3, QStringLiteral("Autenticação Mecânica"), m_label, true);
+    text(kLeft + 1, r + 3, QStringLiteral("Demonstrativo"), m_label);
+    for (int i = 0; i < instrucoes.size() && i < 6; ++i)
+        text(kLeft + 1.5, r + 7 + i * 3.6, instrucoes.at(i), m_value);
 }
 
 void SlipPainter::ficha(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes)
@@ -323,7 +326,7 @@ void SlipPainter::paint(const TgbTitulo &t, const SlipCode &code, const QStringL
         cutLine(top, "Corte na linha pontilhada");
         top += 4;
     }
-    receipt(top, t, code);
+    receipt(top, t, code, instrucoes);
     cutLine(fichaTop - 5, "Corte na linha pontilhada");
     ficha(fichaTop, t, code, instrucoes);
 }

@@ -32,7 +32,7 @@ private:
     void header(double y, const SlipCode &code, const QString &rightText, bool rightIsLine);
     void cutLine(double y, const char *caption);
     void deliveryStrip(double y, const TgbTitulo &t, const SlipCode &code);
-    void receipt(double y, const TgbTitulo &t, const SlipCode &code);
+    void receipt(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes);
     void ficha(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes);
     void barcode(double x, double y, const QString &digits);
 
