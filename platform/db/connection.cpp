@@ -10,7 +10,7 @@
 
 namespace korva::db {
 
-Statement::Statement(Statement &&o) noexcept : m_conn(o.m_conn), m_stmt(o.m_stmt), m_key(std::move(o.m_key))
+Statement::Statement(Statement &&o) noexcept : m_conn(o.m_conn), m_stmt(o.m_stmt), m_key(o.m_key)
 {
     o.m_stmt = nullptr;
 }
@@ -22,7 +22,7 @@ Statement &Statement::operator=(Statement &&o) noexcept
             m_conn->release(m_stmt, m_key);
         m_conn = o.m_conn;
         m_stmt = o.m_stmt;
-        m_key = std::move(o.m_key);
+        m_key = o.m_key;
         o.m_stmt = nullptr;
     }
     return *this;
@@ -121,11 +121,11 @@ void Connection::raise(const QString &context) const
 
 Statement Connection::prepare(const TranslatedStatement &st)
 {
-    auto it = m_cache.find(st.sql);
+    auto it = m_cache.find(st.id);
     if (it != m_cache.end() && !it->empty()) {
         sqlite3_stmt *s = it->back();
         it->pop_back();
-        return Statement(this, s, st.sql);
+        return Statement(this, s, st.id);
     }
     sqlite3_stmt *s = nullptr;
     if (sqlite3_prepare_v3(m_db, st.sql.constData(), int(st.sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
@@ -133,13 +133,13 @@ Statement Connection::prepare(const TranslatedStatement &st)
         sqlite3_finalize(s);
         raise();
     }
-    return Statement(this, s, st.sql);
+    return Statement(this, s, st.id);
 }
 
-void Connection::release(sqlite3_stmt *stmt, const QByteArray &key)
+void Connection::release(sqlite3_stmt *stmt, quint64 key)
 {
+    // bindings need no clearing: every use binds all of its parameters
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     auto &list = m_cache[key];
     if (list.size() < 4)
         list.push_back(stmt);
@@ -150,8 +150,8 @@ void Connection::release(sqlite3_stmt *stmt, const QByteArray &key)
 void Connection::bind(sqlite3_stmt *stmt, const QVariantList &values)
 {
     const int count = sqlite3_bind_parameter_count(stmt);
-    for (int i = 0; i < count && i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
+    for (int i = 0; i < count; ++i) {
+        const QVariant v = i < values.size() ? values.at(i) : QVariant();
         const int idx = i + 1;
         if (!v.isValid() || v.isNull()) {
             sqlite3_bind_null(stmt, idx);

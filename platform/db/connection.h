@@ -33,7 +33,7 @@ class Statement
 {
 public:
     Statement() = default;
-    Statement(class Connection *c, sqlite3_stmt *s, QByteArray key) : m_conn(c), m_stmt(s), m_key(std::move(key)) {}
+    Statement(class Connection *c, sqlite3_stmt *s, quint64 key) : m_conn(c), m_stmt(s), m_key(key) {}
     Statement(Statement &&o) noexcept;
     Statement &operator=(Statement &&o) noexcept;
     ~Statement();
@@ -43,7 +43,7 @@ public:
 private:
     class Connection *m_conn = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    QByteArray m_key;
+    quint64 m_key = 0;
 };
 
 // Rows of a statement run through Connection::select (used by routines and tools).
@@ -99,7 +99,7 @@ public:
 
 private:
     friend class Statement;
-    void release(sqlite3_stmt *stmt, const QByteArray &key);
+    void release(sqlite3_stmt *stmt, quint64 key);
     void execRaw(const char *sql);
 
     Session *m_session;
@@ -108,7 +108,7 @@ private:
     QString m_userName;
     NlsSettings m_nls;
     QVariantHash m_state;
-    QHash<QByteArray, std::vector<sqlite3_stmt *>> m_cache;  // idle prepared statements by SQL
+    QHash<quint64, std::vector<sqlite3_stmt *>> m_cache;  // idle prepared statements by translated statement
     QSet<QString> m_dateColumns;
     int m_dateColumnsSchema = -1;
 };

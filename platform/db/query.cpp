@@ -253,6 +253,7 @@ void Query::fetch(sqlite3_stmt *stmt, const TranslatedStatement &st)
         fields.push_back(std::move(f));
     }
     m_fields = std::move(fields);
+    store->shrink();
     m_store = std::move(store);
     m_rows.resize(size_t(nrows));
     for (int r = 0; r < nrows; ++r)
@@ -798,6 +799,13 @@ void Query::cancelUpdates()
     m_cur = m_rows.empty() ? -1 : std::clamp(m_cur, 0, int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
     notifyReset();
+}
+
+size_t Query::memoryUsage() const
+{
+    if (!m_store)
+        return 0;
+    return m_store->memoryBytes() + m_rows.capacity() * sizeof(int) + m_status.capacity() * sizeof(RowStatus);
 }
 
 void Query::enableControls()

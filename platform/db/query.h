@@ -130,6 +130,8 @@ public:
     QVariant oldFieldValue(int col) const;
     bool blobModified(int col) const;
     void forgetDatabase();
+    // Bytes held by the result (cells, texts, row order and states).
+    size_t memoryUsage() const;
 
 signals:
     void opened();

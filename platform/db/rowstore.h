@@ -99,6 +99,12 @@ public:
         }
     }
 
+    void shrink()
+    {
+        m_payload.shrink_to_fit();
+        m_tags.shrink_to_fit();
+        m_pool.shrink_to_fit();
+    }
     size_t memoryBytes() const { return m_payload.capacity() * 8 + m_tags.capacity() + m_pool.capacity(); }
 
 private:

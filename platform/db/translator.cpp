@@ -601,7 +601,9 @@ QString createSequence(const Tokens &t)
 
 TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
 {
+    static quint64 nextId = 0;
     TranslatedStatement st;
+    st.id = ++nextId;
     const QString w = firstWord(t);
     if (w == "SELECT" || w == "WITH" || (w.isEmpty() && !t.empty() && t.front().isOp("("))) {
         st.isQuery = true;

@@ -27,6 +27,7 @@ struct ColumnHint {
 struct TranslatedStatement {
     QByteArray sql;  // UTF-8, ready for sqlite3_prepare
     bool isQuery = false;
+    quint64 id = 0;  // unique for the process: the prepared-statement cache's key
     std::vector<ColumnHint> hints;  // one per select item when the list has no '*'
 };
 
