@@ -1,0 +1,159 @@
+// korva-host: a small stand-in for the ERP's main program. It opens the embedded ERP database,
+// publishes the session parameters, loads the invoicing module and drives its three entry points.
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/erp/erp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+using DBSyncFn = void (*)(std::uintptr_t, std::uintptr_t);
+using ExFn = void (*)(std::uintptr_t, std::uintptr_t);
+using LibExitFn = void (*)();
+
+QString defaultDatabase()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/korva/erp-demo.db");
+}
+
+// Saves a PNG of each top-level window the first time it is shown.
+class ScreenshotTaker : public QObject
+{
+public:
+    explicit ScreenshotTaker(QString dir) : m_dir(std::move(dir)) { QDir().mkpath(m_dir); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && w->isWindow() && !m_seen.contains(w->metaObject()->className())) {
+                m_seen << w->metaObject()->className();
+                QPointer<QWidget> p(w);
+                const QString name = QString::fromLatin1(w->metaObject()->className());
+                QTimer::singleShot(300, w, [this, p, name] {
+                    if (p && p->grab().save(m_dir + QLatin1Char('/') + name + QStringLiteral(".png")))
+                        std::fprintf(stderr, "korva-host: screenshot %s/%s.png\n", qPrintable(m_dir), qPrintable(name));
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QString m_dir;
+    QStringList m_seen;
+};
+
+void writeSessionRows(korva::db::Connection &c, const QString &language, const QString &user, const QString &company)
+{
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("*BDE*LANGUAGE"), language},
+        {QStringLiteral("*BDE*USER NAME"), user},
+        {QStringLiteral("*BDE*DEFAULT COMPANY"), company},
+    };
+    int n = 1;
+    for (const auto &r : rows)
+        c.exec(QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values (:n, :v, :o)"),
+               {r.first, r.second, n++});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("korva-host"));
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Stand-in of the ERP's main program: opens the CT-e invoicing module."));
+    cli.addHelpOption();
+    QCommandLineOption dbOpt(QStringLiteral("db"), QStringLiteral("ERP database file (created with demo data if absent)."),
+                             QStringLiteral("FILE"), defaultDatabase());
+    QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."),
+                               QStringLiteral("N"), QStringLiteral("1"));
+    QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("Database user of the session."),
+                               QStringLiteral("NAME"), QStringLiteral("ANA"));
+    QCommandLineOption companyOpt(QStringLiteral("company"), QStringLiteral("Company of the session."),
+                                  QStringLiteral("CODE"), QStringLiteral("1"));
+    QCommandLineOption nonModalOpt(QStringLiteral("non-modal"), QStringLiteral("Open the list without waiting."));
+    QCommandLineOption shotOpt(QStringLiteral("screenshot"), QStringLiteral("Save a PNG of each window when first shown."),
+                               QStringLiteral("DIR"));
+    QCommandLineOption exitOpt(QStringLiteral("auto-exit"), QStringLiteral("Close every window after SECONDS."),
+                               QStringLiteral("SECONDS"));
+    QCommandLineOption moduleOpt(QStringLiteral("module"), QStringLiteral("Path of libfaturacte.so."), QStringLiteral("FILE"),
+                                 QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libfaturacte.so"));
+    cli.addOptions({dbOpt, langOpt, userOpt, companyOpt, nonModalOpt, shotOpt, exitOpt, moduleOpt});
+    cli.process(app);
+
+    const QString dbFile = cli.value(dbOpt);
+    try {
+        if (!QFileInfo::exists(dbFile)) {
+            std::fprintf(stderr, "korva-host: creating the demo database %s\n", qPrintable(dbFile));
+            QDir().mkpath(QFileInfo(dbFile).absolutePath());
+            korva::erp::createDemoDatabase(dbFile, korva::erp::DemoOptions{});
+        }
+        korva::erp::registerRoutines();
+
+        korva::db::Database hostDb;
+        hostDb.setDatabaseName(QStringLiteral("KorvaHost"));
+        hostDb.setParams({QStringLiteral("SERVER NAME=") + dbFile, QStringLiteral("USER NAME=") + cli.value(userOpt)});
+        korva::db::Connection *c = hostDb.connection();
+        c->exec(QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;"), {cli.value(companyOpt).toDouble()});
+        writeSessionRows(*c, cli.value(langOpt), cli.value(userOpt), cli.value(companyOpt));
+
+        std::unique_ptr<ScreenshotTaker> shots;
+        if (cli.isSet(shotOpt)) {
+            shots = std::make_unique<ScreenshotTaker>(cli.value(shotOpt));
+            app.installEventFilter(shots.get());
+        }
+        if (cli.isSet(exitOpt)) {
+            const int ms = int(cli.value(exitOpt).toDouble() * 1000);
+            QTimer::singleShot(ms, &app, [] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    w->close();
+                QApplication::quit();
+            });
+        }
+
+        void *lib = dlopen(qPrintable(cli.value(moduleOpt)), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            std::fprintf(stderr, "korva-host: cannot load the module: %s\n", dlerror());
+            return 1;
+        }
+        auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
+        auto exFatura = reinterpret_cast<ExFn>(dlsym(lib, "Ex_F_Fatura_CTe"));
+        auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
+        if (!dbSync || !exFatura || !libExit) {
+            std::fprintf(stderr, "korva-host: the module lacks an entry point\n");
+            return 1;
+        }
+        dbSync(0, reinterpret_cast<std::uintptr_t>(hostDb.handle()));
+        if (cli.isSet(nonModalOpt)) {
+            exFatura(0, 0);
+            app.setQuitOnLastWindowClosed(true);
+            app.exec();
+        } else {
+            exFatura(0, 1);
+        }
+        libExit();
+        if (shots)
+            app.removeEventFilter(shots.get());
+        dlclose(lib);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "korva-host: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

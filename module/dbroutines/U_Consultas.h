@@ -1,0 +1,25 @@
+// Small questions every form asks the database: company, user, configuration, sequences, server clock.
+// Each routine runs one statement through a temporary query on Data_Base.
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+
+namespace korva::db {
+class Query;
+}
+
+QString NomeEmpresa(double codigo);
+QImage LogotipoEmpresa();  // null image when there is no logo or anything fails
+QString UsuarioBanco();
+QVariant BuscaValor(const QString &Tabela, const QString &Campo, const QString &Chave, const QVariant &Valor,
+                    const QString &Filtro = QString());
+QVariant LeConfiguracao(const QString &Coluna);
+QVariant EmpresaAtual();
+double ProximaSequencia(const QString &Nome);
+QDateTime DataHoraServidor();
+QString RamoAtividade(double codigo);
+int EntidadeAtiva(double id);
+bool RegistroAlterado(korva::db::Query *query);

@@ -1,0 +1,142 @@
+// Module entry points and lifecycle.
+#include "module/host/U_Modulo.h"
+#include "module/dbroutines/U_Consultas.h"
+#include "module/host/U_Datamodule_Library.h"
+#include "module/invoicing/U_Fatura_CTe.h"
+
+#include "platform/db/query.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QStringList>
+
+namespace faturacte {
+
+namespace {
+
+bool g_initialized = false;
+std::function<QDateTime()> g_localClock = [] { return QDateTime::currentDateTime(); };
+QList<QPointer<QWidget>> g_nonModal;
+
+} // namespace
+
+void setRelogioLocal(std::function<QDateTime()> relogio)
+{
+    g_localClock = relogio ? std::move(relogio) : [] { return QDateTime::currentDateTime(); };
+}
+
+bool ModuloInicializado()
+{
+    return g_initialized;
+}
+
+void InicializaModulo()
+{
+    // Widgets need the application object; without one the block waits for DBSync.
+    if (g_initialized || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    // The shared lookup dialogs and the error form join here as they are built, before the data module.
+    DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
+    // Short dates: the module formats every date with an explicit "dd/MM/yyyy", so no process-wide
+    // setting is needed (Qt has none to change).
+    g_initialized = true;
+}
+
+QStringList LeParametrosSessao()
+{
+    korva::db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value")});
+    q.open();
+    QStringList lines;
+    for (q.first(); !q.eof(); q.next()) {
+        QString name = q.fieldByName(QStringLiteral("NAME")).asString();
+        name.remove(QStringLiteral("*BDE*"));
+        lines << name + QLatin1Char('=') + q.fieldByName(QStringLiteral("C_VALUE")).asString();
+    }
+    q.close();
+    q.setSql({QStringLiteral("delete korva.korva_session where name like '*BDE*%'")});
+    q.execSql();
+    return lines;
+}
+
+void DBSync(void *handle)
+{
+    InicializaModulo();
+    // Until the error form exists, unhandled errors show their technical text (the guard's default).
+    korva::ui::setExceptionHandler({});
+    korva::db::Database *db = DataModule_Library->Database1;
+    db->closeDatasets();
+    db->close();
+    db->attach(handle);
+    const QStringList params = LeParametrosSessao();
+    db->detach();
+    db->setParams(params);
+    db->attach(handle);
+    bool ok = false;
+    int language = db->param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    if (!ok)
+        language = 1;
+    DataModule_Library->siLangDispatcher_Main.setActiveLanguage(language);
+}
+
+void Ex_F_Fatura_CTe(bool modal)
+{
+    InicializaModulo();
+    auto *form = new TF_Fatura_CTe(nullptr);
+    if (!modal) {
+        form->setAttribute(Qt::WA_DeleteOnClose, false);  // hidden on close, freed by LibExit
+        g_nonModal << form;
+        form->show();
+        return;
+    }
+    F_Fatura_CTe = form;
+    struct FreeForm {
+        TF_Fatura_CTe *f;
+        ~FreeForm()
+        {
+            if (F_Fatura_CTe == f)
+                F_Fatura_CTe = nullptr;
+            delete f;
+        }
+    } freeForm{form};
+    const QDateTime servidor = DataHoraServidor();
+    const QDateTime local = g_localClock();
+    // 0.125 day: 3 hours either way, inclusive
+    const qint64 limite = 3 * 3600 * 1000;
+    const qint64 diferenca = local.msecsTo(servidor);
+    if (diferenca > limite || diferenca < -limite) {
+        korva::ui::showMessage(korva::ui::MsgKind::Warning,
+                               QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    korva::ui::runModal(form);
+}
+
+QList<QWidget *> FormsNaoModais()
+{
+    QList<QWidget *> out;
+    for (const auto &p : g_nonModal)
+        if (p)
+            out << p.data();
+    return out;
+}
+
+void LibExit()
+{
+    for (const auto &p : std::as_const(g_nonModal))
+        delete p.data();
+    g_nonModal.clear();
+    // Shared forms first (lookup dialogs, error form), the data module last.
+    TDataModule_Library *dm = DataModule_Library;
+    DataModule_Library = nullptr;
+    delete dm;
+    korva::ui::setExceptionHandler({});
+    g_initialized = false;
+}
+
+} // namespace faturacte
