@@ -1,0 +1,18 @@
+// Glyphs and pictures of the framework's windows, drawn in code so the module ships no image files:
+// tool-strip button glyphs and the error box's background and icon.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace korva::framework {
+
+// Tool-strip glyphs, 24 x 24 logical pixels (the disabled state comes from QIcon).
+QIcon glyphSair();
+QIcon glyphImprime();
+
+// The error box: its background (size given by the form) and its 48 x 49 icon.
+QPixmap errorBackground(const QSize &size);
+QPixmap errorIcon();
+
+} // namespace korva::framework

@@ -1,0 +1,220 @@
+// The accounting inconsistencies window: a grid over KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO with a
+// row count in its footer, and the company and period its printed report carries in its head.
+#include "module/framework/U_ProcessarContabilizacaoInconsistencia.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "module/framework/FormGlyphs.h"
+#include "platform/db/query.h"
+
+#include <cmath>
+
+TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia = nullptr;
+
+namespace {
+
+const QStringList kInconsistencias{
+    QStringLiteral("select I.*,"),
+    QStringLiteral("       substr(I.DESCRICAO_ERRO, 1, 250) DESCRICAO"),
+    QStringLiteral("  from KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO I"),
+    QStringLiteral(" order by I.DATA, I.ESPECIE"),
+};
+
+QVariant valorUnico(const QString &sql, const QString &parametro = {}, const QVariant &valor = {})
+{
+    korva::db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.addSql(sql);
+    if (!parametro.isEmpty())
+        query.paramByName(parametro).setAsFloat(valor.toDouble());
+    query.open();
+    return query.isEmpty() ? QVariant() : query.field(0).value();
+}
+
+// The session's company in capitals, "<Todas>" when it is zero or less.
+QString nomeEmpresaAtual()
+{
+    const double empresa =
+        valorUnico(QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual")).toDouble();
+    if (empresa <= 0)
+        return QStringLiteral("<Todas>");
+    return valorUnico(QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"),
+                      QStringLiteral("empresa"), empresa)
+        .toString()
+        .toUpper();
+}
+
+QString textoCelula(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.metaType().id() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::abs(d) < 1e15)
+            return QString::number(qlonglong(d));
+        return QLocale().toString(d);
+    }
+    return v.toString();
+}
+
+} // namespace
+
+InconsistenciaModel::InconsistenciaModel(korva::db::Query *query, std::vector<Coluna> colunas, QObject *parent)
+    : QAbstractTableModel(parent), m_query(query), m_colunas(std::move(colunas))
+{
+    for (auto signal : {&korva::db::Query::opened, &korva::db::Query::closed, &korva::db::Query::dataReset})
+        connect(m_query, signal, this, &InconsistenciaModel::refaz);
+    refaz();
+}
+
+void InconsistenciaModel::refaz()
+{
+    beginResetModel();
+    m_indices.clear();
+    const QStringList campos = m_query->active() ? m_query->fieldNames() : QStringList();
+    for (const Coluna &coluna : m_colunas) {
+        int indice = -1;
+        for (int i = 0; i < campos.size() && indice < 0; ++i)
+            if (campos.at(i).compare(coluna.campo, Qt::CaseInsensitive) == 0)
+                indice = i;
+        m_indices.push_back(indice);
+    }
+    endResetModel();
+}
+
+int InconsistenciaModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_query->active() ? 0 : m_query->recordCount();
+}
+
+int InconsistenciaModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_colunas.size());
+}
+
+QVariant InconsistenciaModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || m_indices[size_t(index.column())] < 0)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_colunas[size_t(index.column())].alinhamento | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    return textoCelula(m_query->cellValue(index.row(), m_indices[size_t(index.column())]));
+}
+
+QVariant InconsistenciaModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignCenter);
+    if (role == Qt::DisplayRole)
+        return TF_ProcessarContabilizacaoInconsistencia::tr(m_colunas[size_t(section)].titulo);
+    return {};
+}
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
+    : TF_Single_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    resize(885, 560 + Panel_ToolBar->height() - 37);
+
+    ToolButton1 = addToolSeparator(QStringLiteral("ToolButton1"));
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), korva::framework::glyphImprime());
+    // The printed list comes with the report engine; until then the command is shown but disabled.
+    B_Imprime->setEnabled(false);
+
+    Q_Inconsistencia = new korva::db::Query(this);
+    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia->setSql(kInconsistencias);
+
+    DS_Inconsistencia =
+        new InconsistenciaModel(Q_Inconsistencia,
+                                {
+                                    {QT_TR_NOOP("Empresa"), QStringLiteral("CODIGO_EMPRESA"), Qt::AlignRight},
+                                    {QT_TR_NOOP("Data"), QStringLiteral("DATA"), Qt::AlignLeft},
+                                    {QT_TR_NOOP("Chave"), QStringLiteral("CHAVE"), Qt::AlignRight},
+                                    {QT_TR_NOOP("Espécie"), QStringLiteral("ESPECIE"), Qt::AlignLeft},
+                                    {QT_TR_NOOP("Documento"), QStringLiteral("DOCUMENTO"), Qt::AlignLeft},
+                                    {QT_TR_NOOP("Descrição"), QStringLiteral("DESCRICAO"), Qt::AlignLeft},
+                                },
+                                this);
+    DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
+
+    cxGrid1 = new QWidget(clientArea());
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1DBTableView1 = new QTableView(cxGrid1);
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1->setModel(DS_Inconsistencia);
+    cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1DBTableView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1DBTableView1->setAlternatingRowColors(true);
+    cxGrid1DBTableView1->verticalHeader()->setDefaultSectionSize(cxGrid1DBTableView1->fontMetrics().height() + 6);
+    cxGrid1DBTableView1->verticalHeader()->hide();
+    cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
+    cxGrid1DBTableView1->horizontalHeader()->setHighlightSections(false);
+    for (auto [coluna, largura] : {std::pair{0, 70}, {1, 85}, {2, 80}, {3, 80}, {4, 120}})
+        cxGrid1DBTableView1->setColumnWidth(coluna, largura);
+
+    cxGrid1Footer = new QLabel(cxGrid1);
+    cxGrid1Footer->setObjectName(QStringLiteral("cxGrid1Footer"));
+    cxGrid1Footer->setFrameShape(QFrame::StyledPanel);
+    cxGrid1Footer->setMargin(3);
+    cxGrid1Footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid1Footer->setFixedWidth(cxGrid1DBTableView1->columnWidth(0));
+
+    auto *gridLayout = new QVBoxLayout(cxGrid1);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(2);
+    gridLayout->addWidget(cxGrid1DBTableView1, 1);
+    gridLayout->addWidget(cxGrid1Footer, 0, Qt::AlignLeft);
+    auto *client = new QVBoxLayout(clientArea());
+    client->setContentsMargins(4, 4, 4, 4);
+    client->addWidget(cxGrid1);
+
+    connect(DS_Inconsistencia, &QAbstractItemModel::modelReset, this, [this] { atualizaRodape(); });
+    Q_Inconsistencia->open();
+
+    sEmpresaContabil = nomeEmpresaAtual();
+    const QString hoje =
+        valorUnico(QStringLiteral("select SYSDATE Data from dual")).toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+    retranslate();
+}
+
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+void TF_ProcessarContabilizacaoInconsistencia::atualizaRodape()
+{
+    // Footer summary "Total:,0": the row count with thousands grouping.
+    cxGrid1Footer->setText(tr("Total:") + QLocale().toString(DS_Inconsistencia->rowCount()));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent *event)
+{
+    TF_Single_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::retranslate()
+{
+    setWindowTitle(tr("Inconsistências Contábeis"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório") + QLatin1Char('\n') +
+                          tr("(a impressão deste relatório ainda não está disponível)"));
+    DS_Inconsistencia->headerDataChanged(Qt::Horizontal, 0, DS_Inconsistencia->columnCount() - 1);
+    atualizaRodape();
+}
