@@ -1,0 +1,71 @@
+// The data-aware line edit.
+#include "platform/ui/dbedit.h"
+
+#include "platform/ui/cellformat.h"
+#include "platform/ui/fielddatalink.h"
+#include "platform/ui/guard.h"
+
+namespace korva::ui {
+
+DBEdit::DBEdit(QWidget *parent) : FieldBound(parent)
+{
+    m_link->load = [this] { loadField(); };
+    m_link->save = [this] { saveField(); };
+    m_link->stateChange = [this] { updateReadOnly(); };
+    connect(this, &QLineEdit::textEdited, this, guard([this](const QString &text) { onTextEdited(text); }));
+    updateReadOnly();
+}
+
+void DBEdit::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    updateReadOnly();
+}
+
+void DBEdit::updateReadOnly()
+{
+    QLineEdit::setReadOnly(m_readOnly || !m_link->canModify());
+}
+
+void DBEdit::loadField()
+{
+    const db::Field *f = m_link->field();
+    setText(!f ? QString() : hasFocus() ? editText(*f) : ui::displayText(*f));
+    setCursorPosition(0);
+}
+
+void DBEdit::saveField()
+{
+    if (db::Field *f = m_link->field())
+        f->setAsString(text());
+}
+
+void DBEdit::onTextEdited(const QString &text)
+{
+    const int cursor = cursorPosition();
+    m_link->typed([&] {
+        if (this->text() != text)
+            setText(text);
+        setCursorPosition(cursor);
+    });
+}
+
+void DBEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!m_link->modified())
+        if (const db::Field *f = m_link->field()) {
+            setText(editText(*f));
+            selectAll();
+        }
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!m_link->modified())
+        loadField(); // back to the display format
+    writeOnExit(event);
+}
+
+} // namespace korva::ui

@@ -1,0 +1,31 @@
+// One column of a data grid: which field it shows and how (caption, width, display format, alignment),
+// whether it may be edited, whether it is a check box, and what its footer sums up.
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+namespace korva::ui {
+
+enum class SummaryKind { None, Count, Sum };
+
+struct GridColumn
+{
+    QString caption{};
+    QString fieldName{};
+    int width = 0;                // pixels; 0 sizes the column to its caption and contents
+    QString displayFormat{};      // "##,###,##0.00", "dd/mm/yyyy"; empty takes the field's own
+    Qt::Alignment alignment = {}; // empty: numbers right, check boxes centred, the rest left
+    bool readOnly = false;
+    bool visible = true;
+    // A check box stands for the field: checkedValue when ticked, uncheckedValue otherwise. A click
+    // edits the record, sets the value and posts it at once.
+    bool checkBox = false;
+    QString checkedValue = QStringLiteral("1");
+    QString uncheckedValue = QStringLiteral("0");
+    // Footer: the number of rows, or the sum of the column's values in summaryFormat.
+    SummaryKind summary = SummaryKind::None;
+    QString summaryFormat{};
+};
+
+} // namespace korva::ui
