@@ -6,6 +6,8 @@
 #include "platform/db/translator.h"
 #include "platform/errors.h"
 
+#include <QLocale>
+
 #include <sqlite3.h>
 
 namespace korva::db {
@@ -55,7 +57,10 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
     execRaw("CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS dummy");
     execRaw("CREATE TABLE IF NOT EXISTS korva_sequence (name TEXT PRIMARY KEY, value NUMBER NOT NULL, "
             "increment NUMBER NOT NULL DEFAULT 1)");
-    m_nls.decimalSeparator = QLatin1Char('.');
+    // The session's national settings start as the process's (client and server are one process here).
+    const QLocale locale;
+    m_nls.decimalSeparator = locale.decimalPoint().at(0);
+    m_nls.groupSeparator = locale.groupSeparator().isEmpty() ? QChar(u' ') : locale.groupSeparator().at(0);
     registerOracleFunctions(m_db, this);
     for (const QString &name : routines::names())
         installRoutine(name);
