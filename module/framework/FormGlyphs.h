@@ -10,6 +10,8 @@ namespace korva::framework {
 // Tool-strip glyphs, 24 x 24 logical pixels (the disabled state comes from QIcon).
 QIcon glyphSair();
 QIcon glyphImprime();
+QIcon glyphOK();
+QIcon glyphCancela();
 
 // The error box: its background (size given by the form) and its 48 x 49 icon.
 QPixmap errorBackground(const QSize &size);

@@ -12,9 +12,8 @@
 #include <QVBoxLayout>
 
 #include "module/framework/FormGlyphs.h"
+#include "module/framework/QueryGridModel.h"
 #include "platform/db/query.h"
-
-#include <cmath>
 
 TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia = nullptr;
 
@@ -51,77 +50,7 @@ QString nomeEmpresaAtual()
         .toUpper();
 }
 
-QString textoCelula(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.metaType().id() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::abs(d) < 1e15)
-            return QString::number(qlonglong(d));
-        return QLocale().toString(d);
-    }
-    return v.toString();
-}
-
 } // namespace
-
-InconsistenciaModel::InconsistenciaModel(korva::db::Query *query, std::vector<Coluna> colunas, QObject *parent)
-    : QAbstractTableModel(parent), m_query(query), m_colunas(std::move(colunas))
-{
-    for (auto signal : {&korva::db::Query::opened, &korva::db::Query::closed, &korva::db::Query::dataReset})
-        connect(m_query, signal, this, &InconsistenciaModel::refaz);
-    refaz();
-}
-
-void InconsistenciaModel::refaz()
-{
-    beginResetModel();
-    m_indices.clear();
-    const QStringList campos = m_query->active() ? m_query->fieldNames() : QStringList();
-    for (const Coluna &coluna : m_colunas) {
-        int indice = -1;
-        for (int i = 0; i < campos.size() && indice < 0; ++i)
-            if (campos.at(i).compare(coluna.campo, Qt::CaseInsensitive) == 0)
-                indice = i;
-        m_indices.push_back(indice);
-    }
-    endResetModel();
-}
-
-int InconsistenciaModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_query->active() ? 0 : m_query->recordCount();
-}
-
-int InconsistenciaModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_colunas.size());
-}
-
-QVariant InconsistenciaModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || m_indices[size_t(index.column())] < 0)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(m_colunas[size_t(index.column())].alinhamento | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
-        return {};
-    return textoCelula(m_query->cellValue(index.row(), m_indices[size_t(index.column())]));
-}
-
-QVariant InconsistenciaModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignCenter);
-    if (role == Qt::DisplayRole)
-        return TF_ProcessarContabilizacaoInconsistencia::tr(m_colunas[size_t(section)].titulo);
-    return {};
-}
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
     : TF_Single_Form5(parent)
@@ -139,17 +68,17 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
     Q_Inconsistencia->setSql(kInconsistencias);
 
-    DS_Inconsistencia =
-        new InconsistenciaModel(Q_Inconsistencia,
-                                {
-                                    {QT_TR_NOOP("Empresa"), QStringLiteral("CODIGO_EMPRESA"), Qt::AlignRight},
-                                    {QT_TR_NOOP("Data"), QStringLiteral("DATA"), Qt::AlignLeft},
-                                    {QT_TR_NOOP("Chave"), QStringLiteral("CHAVE"), Qt::AlignRight},
-                                    {QT_TR_NOOP("Espécie"), QStringLiteral("ESPECIE"), Qt::AlignLeft},
-                                    {QT_TR_NOOP("Documento"), QStringLiteral("DOCUMENTO"), Qt::AlignLeft},
-                                    {QT_TR_NOOP("Descrição"), QStringLiteral("DESCRICAO"), Qt::AlignLeft},
-                                },
-                                this);
+    DS_Inconsistencia = new korva::framework::QueryGridModel(
+        Q_Inconsistencia,
+        {
+            {QT_TR_NOOP("Empresa"), QStringLiteral("CODIGO_EMPRESA"), Qt::AlignRight},
+            {QT_TR_NOOP("Data"), QStringLiteral("DATA"), Qt::AlignLeft},
+            {QT_TR_NOOP("Chave"), QStringLiteral("CHAVE"), Qt::AlignRight},
+            {QT_TR_NOOP("Espécie"), QStringLiteral("ESPECIE"), Qt::AlignLeft},
+            {QT_TR_NOOP("Documento"), QStringLiteral("DOCUMENTO"), Qt::AlignLeft},
+            {QT_TR_NOOP("Descrição"), QStringLiteral("DESCRICAO"), Qt::AlignLeft},
+        },
+        "TF_ProcessarContabilizacaoInconsistencia", this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
 
     cxGrid1 = new QWidget(clientArea());
@@ -215,6 +144,6 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslate()
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório") + QLatin1Char('\n') +
                           tr("(a impressão deste relatório ainda não está disponível)"));
-    DS_Inconsistencia->headerDataChanged(Qt::Horizontal, 0, DS_Inconsistencia->columnCount() - 1);
+    DS_Inconsistencia->retranslate();
     atualizaRodape();
 }

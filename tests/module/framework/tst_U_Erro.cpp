@@ -1,6 +1,7 @@
 // The error box: the database's text for a technical message, the clipboard copy, Enter as its only key,
 // and the online accounting path that lists the recorded inconsistencies instead of a message.
 #include "module/framework/U_Erro.h"
+#include "module/framework/QueryGridModel.h"
 #include "module/framework/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QAction>
