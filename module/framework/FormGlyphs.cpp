@@ -99,6 +99,21 @@ QIcon glyphCancela()
     return QIcon(pixmap);
 }
 
+QIcon glyphPesquisa()
+{
+    QPixmap pixmap = canvas({24, 24});
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x70, 0x7a, 0x90), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(2.5, 21.0), QPointF(11.0, 21.0));
+    p.setPen(QPen(kNavy, 2.0));
+    p.setBrush(QColor(0xd8, 0xe6, 0xf8));
+    p.drawEllipse(QPointF(13.0, 9.0), 5.5, 5.5);
+    p.setPen(QPen(QColor(0x6b, 0x4a, 0x2a), 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.2, 12.8), QPointF(4.0, 18.0));
+    return QIcon(pixmap);
+}
+
 QPixmap errorBackground(const QSize &size)
 {
     QPixmap pixmap = canvas(size);

@@ -12,6 +12,8 @@ QIcon glyphSair();
 QIcon glyphImprime();
 QIcon glyphOK();
 QIcon glyphCancela();
+// A magnifier over a line of text: the lookup's word search.
+QIcon glyphPesquisa();
 
 // The error box: its background (size given by the form) and its 48 x 49 icon.
 QPixmap errorBackground(const QSize &size);
