@@ -102,8 +102,12 @@ QString Field::asString() const
         return {};
     switch (m_class) {
     case FieldClass::Float:
-    case FieldClass::Integer:
-        return QLocale().toString(v.toDouble(), 'g', 15);
+    case FieldClass::Integer: {
+        // the general number format: the locale's decimal separator, no group separators
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(v.toDouble(), 'g', 15);
+    }
     case FieldClass::DateTime: {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))

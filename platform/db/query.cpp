@@ -611,6 +611,9 @@ void Query::post()
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
+    const auto hooks = m_postHooks;  // a hook may add or remove hooks
+    for (const auto &h : hooks)
+        h.second();
     if (beforePost)
         beforePost(*this);
     const int id = m_rows[size_t(m_cur)];
@@ -799,6 +802,17 @@ void Query::cancelUpdates()
     m_cur = m_rows.empty() ? -1 : std::clamp(m_cur, 0, int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
     notifyReset();
+}
+
+int Query::addPostHook(std::function<void()> hook)
+{
+    m_postHooks.emplace_back(++m_nextHookId, std::move(hook));
+    return m_nextHookId;
+}
+
+void Query::removePostHook(int id)
+{
+    std::erase_if(m_postHooks, [id](const auto &h) { return h.first == id; });
 }
 
 size_t Query::memoryUsage() const

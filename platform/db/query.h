@@ -119,6 +119,10 @@ public:
 
     // Events (one handler each, as the forms assign them). A before-event may throw to stop the action.
     using Event = std::function<void(Query &)>;
+    // Hooks of the data sources over this dataset: run first in post(), so controls hand over the text
+    // typed into them. Returns an id for removePostHook. A hook may throw to stop the post.
+    int addPostHook(std::function<void()> hook);
+    void removePostHook(int id);
     Event beforeOpen, afterOpen, beforeClose, afterClose;
     Event beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost, afterPost;
     Event beforeCancel, afterCancel, beforeDelete, afterDelete, beforeScroll, afterScroll, onNewRecord;
@@ -186,6 +190,8 @@ private:
     int m_disabled = 0;
     bool m_pendingReset = false;
     int m_rowsAffected = 0;
+    std::vector<std::pair<int, std::function<void()>>> m_postHooks;
+    int m_nextHookId = 0;
 };
 
 class UpdateSql : public QObject

@@ -16,6 +16,8 @@ DataSource::DataSource(db::Query *dataSet, QObject *parent) : QObject(parent)
 
 DataSource::~DataSource()
 {
+    if (m_dataSet && m_postHook)
+        m_dataSet->removePostHook(m_postHook);
     // links outlive us only if their controls do; they must not call back into a dead source
     const auto links = m_links;
     for (FieldDataLink *link : links)
@@ -29,6 +31,9 @@ void DataSource::setDataSet(db::Query *dataSet)
     for (const auto &c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
+    if (m_dataSet && m_postHook)
+        m_dataSet->removePostHook(m_postHook);
+    m_postHook = 0;
     m_dataSet = dataSet;
     connectDataSet();
     emit dataSetChanged();
@@ -55,7 +60,13 @@ void DataSource::connectDataSet()
                              }));
     m_connections << connect(q, &db::Query::stateChanged, this,
                              whenEnabled([this](db::DataSetState s) { emit stateChanged(s); }));
+    // Before the dataset posts, the controls hand over what was typed into them.
+    m_postHook = q->addPostHook([this] {
+        if (m_enabled)
+            updateRecord();
+    });
     m_connections << connect(q, &QObject::destroyed, this, [this] {
+        m_postHook = 0;
         m_connections.clear();
         emit dataSetChanged();
         emit stateChanged(db::DataSetState::Inactive);

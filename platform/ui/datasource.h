@@ -72,6 +72,7 @@ private:
     bool m_autoEdit = true;
     std::vector<FieldDataLink *> m_links;
     QList<QMetaObject::Connection> m_connections;
+    int m_postHook = 0;
 };
 
 } // namespace korva::ui

@@ -1,0 +1,15 @@
+// Glyphs of the record commands (new, save, change, delete, find, filter), drawn in code.
+#pragma once
+
+#include <QIcon>
+
+namespace korva::framework {
+
+QIcon glyphNovo();
+QIcon glyphGrava();
+QIcon glyphAltera();
+QIcon glyphExclui();
+QIcon glyphLocaliza();
+QIcon glyphFiltro();
+
+} // namespace korva::framework
