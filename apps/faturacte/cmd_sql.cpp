@@ -5,6 +5,7 @@
 #include "platform/db/oraformat.h"
 #include "platform/db/query.h"
 #include "platform/db/translator.h"
+#include "platform/erp/erp.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -35,6 +36,7 @@ QString cellText(korva::db::Field &f)
 
 int runSql(const QStringList &argsIn)
 {
+    korva::erp::registerRoutines();
     QStringList args = argsIn;
     const QString file = takeOption(args, QStringLiteral("--db"));
     rejectUnknownOptions(args);

@@ -1,0 +1,38 @@
+// Small helpers shared by the stand-in's stored routines.
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/routines.h"
+
+#include <QVariant>
+
+namespace korva::erp::detail {
+
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(korva::db::Connection &c, const QString &sql, const QVariantList &values = {});
+// The first row (empty when none), columns by upper-case name.
+QVariantHash row(korva::db::Connection &c, const QString &sql, const QVariantList &values = {});
+
+// Raises an application error "ORA-<code>: text" as the ERP's packages do.
+[[noreturn]] void raiseApp(int code, const QString &text);
+
+bool isNull(const QVariant &v);
+double num(const QVariant &v, double def = 0);
+// The server's clock as a day number, and today's date (no time) as a day number.
+double now(korva::db::Connection &c);
+double today(korva::db::Connection &c);
+double nextval(korva::db::Connection &c, const QString &sequence);
+double round2(double x);
+QString dateText(double days); // dd/mm/yyyy
+QString numberText(double x);  // shortest text
+
+// Salt and salted hash of a role's password, as KORVA.PAPEL stores them.
+QStringList hashedRolePassword(const QString &salt, const QString &password);
+
+// Registration of each group of routines (used by registerRoutines).
+void addIfMissing(const QString &name, int minArgs, int maxArgs, korva::db::RoutineFn fn);
+void registerKorvaRoutines();
+void registerFaturaRoutines();
+void registerFinanceiroRoutines();
+
+} // namespace korva::erp::detail

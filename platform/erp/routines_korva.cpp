@@ -1,0 +1,153 @@
+// Routines of the KORVA schema: the session package (company, permissions), national settings,
+// roles, the error-message function and SO_NUMERO.
+#include "platform/erp/erp.h"
+#include "platform/erp/routinehelpers.h"
+#include "platform/errors.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+namespace korva::erp {
+
+using korva::db::Connection;
+using namespace detail;
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("pkg_korva.empresa");
+
+QVariant permission(Connection &c, const char *column)
+{
+    const QVariant v = scalar(
+        c, QStringLiteral("SELECT %1 FROM KORVA.USUARIO_PERMISSAO WHERE USERNAME = :u").arg(QLatin1String(column)),
+        {c.userName().trimmed().toUpper()});
+    return isNull(v) ? QVariant(0.0) : QVariant(num(v));
+}
+
+// The user text inside an application error: from after "ORA-20nnn: " up to the next ORA- line.
+QString applicationText(const QString &message)
+{
+    static const QRegularExpression appError(QStringLiteral("ORA-20\\d{3}:\\s*"));
+    const auto m = appError.match(message);
+    if (!m.hasMatch())
+        return {};
+    QString text = message.mid(m.capturedEnd());
+    static const QRegularExpression nextOra(QStringLiteral("\\n\\s*ORA-\\d{5}"));
+    const auto n = nextOra.match(text);
+    if (n.hasMatch())
+        text = text.left(n.capturedStart());
+    return text.trimmed();
+}
+
+QVariant mensagemErro(Connection &c, const QVariantList &a)
+{
+    if (isNull(a.value(0)))
+        return {};
+    const QString message = a.value(0).toString();
+    const QString app = applicationText(message);
+    if (!app.isEmpty())
+        return app;
+    const auto rs =
+        c.exec(QStringLiteral("SELECT PADRAO, MENSAGEM FROM KORVA.MENSAGEM_ERRO ORDER BY ID_MENSAGEM_ERRO"));
+    for (const auto &r : rs.rows)
+        if (message.contains(r.at(0).toString(), Qt::CaseInsensitive))
+            return r.at(1).toString();
+    return message;
+}
+
+QString passwordHash(const QString &salt, const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QVariant setRole(Connection &c, const QVariantList &a)
+{
+    const QString role = a.value(0).toString().trimmed().toUpper();
+    const QVariantHash r = row(c, QStringLiteral("SELECT SAL, SENHA_HASH FROM KORVA.PAPEL WHERE NOME = :n"), {role});
+    if (r.isEmpty())
+        throw DatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
+    const QString hash = r.value(QStringLiteral("SENHA_HASH")).toString();
+    if (!hash.isEmpty()) {
+        const QString given = a.value(1).toString();
+        if (given.isEmpty() || passwordHash(r.value(QStringLiteral("SAL")).toString(), given) != hash)
+            throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+    }
+    c.state().insert(QStringLiteral("role"), role);
+    return {};
+}
+
+QVariant setNlsParameters(Connection &c, const QVariantList &)
+{
+    const auto rs = c.exec(QStringLiteral("SELECT PARAMETRO, VALOR FROM KORVA.NLS_PARAMETRO"));
+    for (const auto &r : rs.rows) {
+        const QString name = r.at(0).toString().toUpper();
+        const QString value = r.at(1).toString();
+        if (name == QLatin1String("NLS_NUMERIC_CHARACTERS") && value.size() >= 2) {
+            c.nls().decimalSeparator = value.at(0);
+            c.nls().groupSeparator = value.at(1);
+        } else if (name == QLatin1String("NLS_DATE_FORMAT") && !value.isEmpty()) {
+            c.nls().dateFormat = value;
+        }
+    }
+    return {};
+}
+
+QVariant soNumero(Connection &, const QVariantList &a)
+{
+    if (isNull(a.value(0)))
+        return {};
+    QString digits;
+    for (QChar ch : a.value(0).toString())
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            digits += ch;
+    return digits.isEmpty() ? QVariant() : QVariant(digits);
+}
+
+} // namespace
+
+namespace detail {
+
+// Used by the demo loader to store a role's password.
+QStringList hashedRolePassword(const QString &salt, const QString &password)
+{
+    return {salt, passwordHash(salt, password)};
+}
+
+void registerKorvaRoutines()
+{
+    addIfMissing(QStringLiteral("korva.pkg_korva.set_empresa"), 1, 1, [](Connection &c, const QVariantList &a) {
+        c.state().insert(kEmpresa, isNull(a.value(0)) ? QVariant() : QVariant(num(a.value(0))));
+        return QVariant();
+    });
+    addIfMissing(QStringLiteral("korva.pkg_korva.get_empresa"), 0, 0,
+                 [](Connection &c, const QVariantList &) { return c.state().value(kEmpresa); });
+    addIfMissing(QStringLiteral("korva.pkg_korva.get_no_insert"), 0, 0,
+                 [](Connection &c, const QVariantList &) { return permission(c, "NO_INSERT"); });
+    addIfMissing(QStringLiteral("korva.pkg_korva.get_no_update"), 0, 0,
+                 [](Connection &c, const QVariantList &) { return permission(c, "NO_UPDATE"); });
+    addIfMissing(QStringLiteral("korva.pkg_korva.get_no_delete"), 0, 0,
+                 [](Connection &c, const QVariantList &) { return permission(c, "NO_DELETE"); });
+    addIfMissing(QStringLiteral("korva.permissao_empresa"), 1, 1, [](Connection &c, const QVariantList &a) {
+        const QVariant v = scalar(c,
+                                  QStringLiteral("SELECT COUNT(1) FROM KORVA.USUARIO_EMPRESA "
+                                                 "WHERE USERNAME = :u AND CODIGO_EMPRESA = :e"),
+                                  {c.userName().trimmed().toUpper(), num(a.value(0), -1)});
+        return QVariant(num(v) > 0 ? 1.0 : 0.0);
+    });
+    addIfMissing(QStringLiteral("korva.set_nls_parameters"), 0, 0, setNlsParameters);
+    addIfMissing(QStringLiteral("korva.set_role"), 1, 2, setRole);
+    addIfMissing(QStringLiteral("korva.pkg_erro.mensagem_erro"), 1, 1, mensagemErro);
+    addIfMissing(QStringLiteral("korva.so_numero"), 1, 1, soNumero);
+}
+
+} // namespace detail
+
+void registerRoutines()
+{
+    detail::registerKorvaRoutines();
+    detail::registerFaturaRoutines();
+    detail::registerFinanceiroRoutines();
+}
+
+} // namespace korva::erp

@@ -1,0 +1,37 @@
+// Creation of the stand-in's schema from the script embedded as a resource.
+#include "platform/erp/erp.h"
+#include "platform/erp/sqlscript.h"
+#include "platform/db/connection.h"
+#include "platform/errors.h"
+
+#include <QFile>
+
+static void initErpResources()
+{
+    Q_INIT_RESOURCE(erp_sql);
+}
+
+namespace korva::erp {
+
+void createSchema(korva::db::Connection &c)
+{
+    initErpResources();
+    QFile f(QStringLiteral(":/erp/sql/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("The ERP schema script is missing from the library"));
+    const QString script = QString::fromUtf8(f.readAll());
+    const bool own = !c.inTransaction();
+    if (own)
+        c.startTransaction();
+    try {
+        runScript(c, script);
+    } catch (...) {
+        if (own)
+            c.rollback();
+        throw;
+    }
+    if (own)
+        c.commit();
+}
+
+} // namespace korva::erp

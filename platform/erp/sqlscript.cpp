@@ -1,0 +1,70 @@
+// SQL script splitting in the SQL*Plus manner (';' ends a statement, '/' ends a block).
+#include "platform/erp/sqlscript.h"
+#include "platform/db/connection.h"
+#include "platform/errors.h"
+
+#include <sqlite3.h>
+
+namespace korva::erp {
+
+QStringList splitScript(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    bool inBlock = false;
+    const auto flush = [&] {
+        const QString s = current.trimmed();
+        if (!s.isEmpty())
+            statements << s;
+        current.clear();
+        inBlock = false;
+    };
+    for (const QString &raw : script.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line == QLatin1String(kNativeMarker) && current.isEmpty()) {
+            current = QLatin1String(kNativeMarker) + QLatin1Char('\n');
+            continue;
+        }
+        if (line.startsWith(QLatin1String("--")) || (line.isEmpty() && current.trimmed().isEmpty()))
+            continue;
+        if (current.isEmpty() || current == QLatin1String(kNativeMarker) + QLatin1Char('\n')) {
+            const QString up = line.toUpper();
+            inBlock = up.startsWith(QLatin1String("CREATE TRIGGER")) || up.startsWith(QLatin1String("BEGIN"));
+        }
+        if (inBlock) {
+            if (line == QLatin1String("/")) {
+                flush();
+                continue;
+            }
+            current += raw + QLatin1Char('\n');
+            continue;
+        }
+        current += raw + QLatin1Char('\n');
+        if (line.endsWith(QLatin1Char(';')))
+            flush();
+    }
+    flush();
+    return statements;
+}
+
+void runScript(korva::db::Connection &c, const QString &script)
+{
+    for (const QString &st : splitScript(script)) {
+        try {
+            if (st.startsWith(QLatin1String(kNativeMarker))) {
+                char *err = nullptr;
+                if (sqlite3_exec(c.sqlite(), st.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+                    const QString msg = QString::fromUtf8(err ? err : "error");
+                    sqlite3_free(err);
+                    throw DatabaseError(msg);
+                }
+                continue;
+            }
+            c.exec(st);
+        } catch (const DatabaseError &e) {
+            throw DatabaseError(e.message() + QStringLiteral("\nin statement:\n") + st.left(400));
+        }
+    }
+}
+
+} // namespace korva::erp
