@@ -1,10 +1,10 @@
-// Slip PDF throughput: 1000 slips into one PDF, as a batch run issues them.
+// Slip PDF throughput: 1000 slips into one PDF, as a batch run issues them (goal: 2000 slips/s, 10 KB a slip).
 #include "platform/slipkit/slippdfwriter.h"
 #include "platform/slipkit/tituloproperties.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
@@ -68,9 +68,7 @@ BENCHMARK(BM_ThousandSlipsIntoOnePdf)->Arg(1000)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts for the PDF
+    QCoreApplication app(argc, argv); // the slip PDF needs no fonts from the system
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,10 @@
 // Draws one slip (optional delivery strip, payer's receipt, ficha de compensação) on an A4 page.
-// Positions are millimetres from the page's top-left corner.
+// Positions are millimetres from the page's top-left corner. Rules and captions go to the fixed layer,
+// everything that comes from the slip to the values layer.
 #include "platform/slipkit/slippainter.h"
 
 #include "platform/slipkit/itfbarcode.h"
-
-#include <QPainter>
-#include <QPen>
+#include "platform/slipkit/pdfcontent.h"
 
 namespace korva::slipkit {
 
@@ -18,15 +17,8 @@ constexpr double kFichaHeight = 135;
 constexpr double kInstrucoesWidth = kColumn - kLeft - 3;
 constexpr int kInstrucoesLines = 10;
 constexpr double kBarcodeWidth = 103, kBarcodeHeight = 13, kQuietZone = 5;
-
-QFont font(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setKerning(false);
-    return f;
-}
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kThinRule = 0.2, kThickRule = 0.5;
 
 QString date(const QDateTime &dt)
 {
@@ -95,16 +87,10 @@ bool flagSet(const QString &s)
 
 } // namespace
 
-SlipPainter::SlipPainter(QPainter &painter, double dpi)
-    : m_p(painter), m_unitsPerMm(dpi / 25.4), m_label(font(5.5)), m_value(font(8)), m_valueBold(font(8, true)),
-      m_bankName(font(12, true)), m_bankCode(font(14, true)), m_line(font(10.5, true)), m_small(font(6.5)),
-      m_valueMetrics(m_value, painter.device()), m_labelMetrics(m_label, painter.device())
-{}
-
 QStringList SlipPainter::layoutInstrucoes(const QStringList &instrucoes) const
 {
     QStringList lines;
-    const double width = u(kInstrucoesWidth);
+    const double width = kInstrucoesWidth * kPointsPerMm;
     for (const QString &entry : instrucoes) {
         if (entry.trimmed().isEmpty()) {
             lines << QString();
@@ -113,7 +99,7 @@ QStringList SlipPainter::layoutInstrucoes(const QStringList &instrucoes) const
         QString current;
         for (const QString &word : entry.simplified().split(QLatin1Char(' '))) {
             const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (!current.isEmpty() && m_valueMetrics.horizontalAdvance(candidate) > width) {
+            if (!current.isEmpty() && textWidth(kValue.face, kValue.points, toWinAnsi(candidate)) > width) {
                 lines << current;
                 current = word;
             } else {
@@ -127,23 +113,34 @@ QStringList SlipPainter::layoutInstrucoes(const QStringList &instrucoes) const
     return lines;
 }
 
-void SlipPainter::text(double x, double baseline, const QString &s, const QFont &f, bool rightAligned)
+void SlipPainter::text(double x, double baseline, const QString &s, const Font &font, bool rightAligned)
 {
-    m_p.setFont(f);
-    double px = u(x);
+    const QByteArray winAnsi = toWinAnsi(s);
     if (rightAligned)
-        px -= (&f == &m_value ? m_valueMetrics : QFontMetricsF(f, m_p.device())).horizontalAdvance(s);
-    m_p.drawText(QPointF(px, u(baseline)), s);
+        x -= textWidth(font.face, font.points, winAnsi) / kPointsPerMm;
+    m_values->text(font.face, font.points, x, baseline, winAnsi);
+}
+
+void SlipPainter::caption(double x, double baseline, const char *utf8, const Font &font, bool rightAligned)
+{
+    if (!m_fixed)
+        return;
+    const QByteArray winAnsi = toWinAnsi(QString::fromUtf8(utf8));
+    if (rightAligned)
+        x -= textWidth(font.face, font.points, winAnsi) / kPointsPerMm;
+    m_fixed->text(font.face, font.points, x, baseline, winAnsi);
 }
 
 void SlipPainter::hline(double x1, double x2, double y)
 {
-    m_p.drawLine(QPointF(u(x1), u(y)), QPointF(u(x2), u(y)));
+    if (m_fixed)
+        m_fixed->line(x1, y, x2, y);
 }
 
 void SlipPainter::vline(double x, double y1, double y2)
 {
-    m_p.drawLine(QPointF(u(x), u(y1)), QPointF(u(x), u(y2)));
+    if (m_fixed)
+        m_fixed->line(x, y1, x, y2);
 }
 
 // A labelled cell: left and bottom rules, the caption small at the top, the value below it.
@@ -152,41 +149,39 @@ void SlipPainter::box(double x, double y, double w, double h, const char *label,
     if (x > kLeft)
         vline(x, y, y + h);
     hline(x, x + w, y + h);
-    text(x + 1, y + 2.2, QString::fromUtf8(label), m_label);
+    caption(x + 1, y + 2.2, label, kLabel);
     if (!value.isEmpty())
-        text(right ? x + w - 1.2 : x + 1, y + h - 1.6, value, m_value, right);
+        text(right ? x + w - 1.2 : x + 1, y + h - 1.6, value, kValue, right);
 }
 
 void SlipPainter::header(double y, const SlipCode &code, const QString &rightText, bool rightIsLine)
 {
-    text(kLeft + 1, y + 7, code.bancoNome, m_bankName);
+    text(kLeft + 1, y + 7, code.bancoNome, kBankName);
     vline(kLeft + 45, y + 2, y + 10);
-    text(kLeft + 47.5, y + 7.6, code.bancoImpresso, m_bankCode);
+    text(kLeft + 47.5, y + 7.6, code.bancoImpresso, kBankCode);
     vline(kLeft + 66, y + 2, y + 10);
-    text(kRight, y + 7.4, rightText, rightIsLine ? m_line : m_valueBold, true);
-    QPen thick = m_p.pen();
-    thick.setWidthF(u(0.5));
-    m_p.save();
-    m_p.setPen(thick);
-    hline(kLeft, kRight, y + 10);
-    m_p.restore();
+    text(kRight, y + 7.4, rightText, rightIsLine ? kLine : kValueBold, true);
+    if (m_fixed) {
+        m_fixed->setLineWidth(kThickRule);
+        hline(kLeft, kRight, y + 10);
+        m_fixed->setLineWidth(kThinRule);
+    }
 }
 
 void SlipPainter::cutLine(double y, const char *caption)
 {
-    QPen dashed = m_p.pen();
-    dashed.setStyle(Qt::DashLine);
-    m_p.save();
-    m_p.setPen(dashed);
-    hline(kLeft, kRight, y);
-    m_p.restore();
-    text(kRight, y - 1, QString::fromUtf8(caption), m_label, true);
+    if (m_fixed) {
+        m_fixed->setDash(4 * kThinRule, 2 * kThinRule); // Qt's dash line: 4 on, 2 off, in line widths
+        hline(kLeft, kRight, y);
+        m_fixed->setDash(0, 0);
+    }
+    this->caption(kRight, y - 1, caption, kLabel, true);
 }
 
 void SlipPainter::deliveryStrip(double y, const TgbTitulo &t, const SlipCode &code)
 {
-    text(kLeft + 1, y + 4, code.bancoNome + QStringLiteral("  ") + code.bancoImpresso, m_valueBold);
-    text(kRight, y + 4, QStringLiteral("Comprovante de Entrega"), m_valueBold, true);
+    text(kLeft + 1, y + 4, code.bancoNome + QStringLiteral("  ") + code.bancoImpresso, kValueBold);
+    caption(kRight, y + 4, "Comprovante de Entrega", kValueBold, true);
     hline(kLeft, kRight, y + 5.5);
     double r = y + 5.5;
     box(kLeft, r, 95, 8, "Beneficiário", t.Cedente.Nome);
@@ -201,11 +196,11 @@ void SlipPainter::deliveryStrip(double y, const TgbTitulo &t, const SlipCode &co
     box(105, r, 30, 10, "Data", QStringLiteral("____/____/______"));
     box(135, r, 65, 10, "Assinatura", QString());
     r += 10;
-    text(kLeft + 1, r + 3,
-         QStringLiteral("Motivos de não entrega:  ( ) Mudou-se  ( ) Recusado  ( ) Desconhecido  "
-                        "( ) Ausente  ( ) Não procurado  ( ) Endereço insuficiente  "
-                        "( ) Não existe o nº indicado  ( ) Falecido  ( ) Outros"),
-         m_label);
+    caption(kLeft + 1, r + 3,
+            "Motivos de não entrega:  ( ) Mudou-se  ( ) Recusado  ( ) Desconhecido  "
+            "( ) Ausente  ( ) Não procurado  ( ) Endereço insuficiente  "
+            "( ) Não existe o nº indicado  ( ) Falecido  ( ) Outros",
+            kLabel);
 }
 
 void SlipPainter::receipt(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes)
@@ -231,14 +226,14 @@ void SlipPainter::receipt(double y, const TgbTitulo &t, const SlipCode &code, co
     box(162, r, 38, 8, "(=) Valor Cobrado", QString(), true);
     r += 8;
     box(kLeft, r, kWidth, 12, "Pagador", QString());
-    text(kLeft + 1, r + 5.6, personLine(t.Sacado), m_value);
+    text(kLeft + 1, r + 5.6, personLine(t.Sacado), kValue);
     text(kLeft + 1, r + 9.4, addressLine(t.Sacado.Endereco) + QStringLiteral("  ") + cityLine(t.Sacado.Endereco),
-         m_value);
+         kValue);
     r += 12;
-    text(kRight, r + 3, QStringLiteral("Autenticação Mecânica"), m_label, true);
-    text(kLeft + 1, r + 3, QStringLiteral("Demonstrativo"), m_label);
+    caption(kRight, r + 3, "Autenticação Mecânica", kLabel, true);
+    caption(kLeft + 1, r + 3, "Demonstrativo", kLabel);
     for (int i = 0; i < instrucoes.size() && i < 6; ++i)
-        text(kLeft + 1.5, r + 7 + i * 3.6, instrucoes.at(i), m_value);
+        text(kLeft + 1.5, r + 7 + i * 3.6, instrucoes.at(i), kValue);
 }
 
 void SlipPainter::ficha(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes)
@@ -251,12 +246,12 @@ void SlipPainter::ficha(double y, const TgbTitulo &t, const SlipCode &code, cons
     r += 9;
     // Beneficiary: name and document, then the address when the slip carries it.
     box(kLeft, r, kColumn - kLeft, 12, "Beneficiário", QString());
-    text(kLeft + 1, r + 5.6, personLine(t.Cedente), m_value);
+    text(kLeft + 1, r + 5.6, personLine(t.Cedente), kValue);
     const QString endereco =
         t.Cedente.EnderecoCedente.trimmed().isEmpty()
             ? (addressLine(t.Cedente.Endereco) + QStringLiteral("  ") + cityLine(t.Cedente.Endereco)).trimmed()
             : t.Cedente.EnderecoCedente.trimmed();
-    text(kLeft + 1, r + 9.6, endereco, m_value);
+    text(kLeft + 1, r + 9.6, endereco, kValue);
     box(kColumn, r, colW, 12, "Agência/Código do Beneficiário", code.fields.agenciaCodigo, true);
     r += 12;
     box(kLeft, r, 28, 8, "Data do Documento", date(t.DataDocumento));
@@ -276,7 +271,7 @@ void SlipPainter::ficha(double y, const TgbTitulo &t, const SlipCode &code, cons
     const double instrH = 45;
     box(kLeft, r, kColumn - kLeft, instrH, "Instruções (Texto de responsabilidade do beneficiário)", QString());
     for (int i = 0; i < instrucoes.size(); ++i)
-        text(kLeft + 1.5, r + 6 + i * 3.9, instrucoes.at(i), m_value);
+        text(kLeft + 1.5, r + 6 + i * 3.9, instrucoes.at(i), kValue);
     const Currency desconto(t.ValorDesconto.toDouble() + t.ValorAbatimento.toDouble() +
                             t.DescontoAbatimento.toDouble());
     static const char *const rightBoxes[] = {"(-) Desconto/Abatimento", "(-) Outras Deduções", "(+) Mora/Multa",
@@ -285,14 +280,19 @@ void SlipPainter::ficha(double y, const TgbTitulo &t, const SlipCode &code, cons
         box(kColumn, r + i * 9, colW, 9, rightBoxes[i], i == 0 ? amountOrBlank(desconto) : QString(), true);
     r += instrH;
     box(kLeft, r, kWidth, 17, "Pagador", QString());
-    text(kLeft + 1, r + 5.6, personLine(t.Sacado), m_value);
-    text(kLeft + 1, r + 9.3, addressLine(t.Sacado.Endereco), m_value);
-    text(kLeft + 1, r + 13, cityLine(t.Sacado.Endereco), m_value);
-    QString avalista = t.SacadoAvalista.Nome.trimmed().isEmpty() ? QString() : personLine(t.SacadoAvalista);
-    text(kLeft + 1, r + 16.2, QStringLiteral("Sacador/Avalista: ") + avalista, m_small);
-    text(kRight - 1, r + 16.2, QStringLiteral("Código de Baixa"), m_label, true);
+    text(kLeft + 1, r + 5.6, personLine(t.Sacado), kValue);
+    text(kLeft + 1, r + 9.3, addressLine(t.Sacado.Endereco), kValue);
+    text(kLeft + 1, r + 13, cityLine(t.Sacado.Endereco), kValue);
+    static constexpr char kAvalista[] = "Sacador/Avalista: ";
+    caption(kLeft + 1, r + 16.2, kAvalista, kSmall);
+    if (!t.SacadoAvalista.Nome.trimmed().isEmpty()) {
+        static const double captionWidth =
+            textWidth(kSmall.face, kSmall.points, toWinAnsi(QString::fromUtf8(kAvalista))) / kPointsPerMm;
+        text(kLeft + 1 + captionWidth, r + 16.2, personLine(t.SacadoAvalista), kSmall);
+    }
+    caption(kRight - 1, r + 16.2, "Código de Baixa", kLabel, true);
     r += 17;
-    text(kRight, r + 2.6, QStringLiteral("Autenticação Mecânica - Ficha de Compensação"), m_label, true);
+    caption(kRight, r + 2.6, "Autenticação Mecânica - Ficha de Compensação", kLabel, true);
     // FEBRABAN: bar-code centre 12 mm above the ficha's bottom edge, quiet zone of 5 mm on its left.
     barcode(kLeft + kQuietZone, kFichaBottom - 12 - kBarcodeHeight / 2, code.barcode);
 }
@@ -300,27 +300,26 @@ void SlipPainter::ficha(double y, const TgbTitulo &t, const SlipCode &code, cons
 void SlipPainter::barcode(double x, double y, const QString &digits)
 {
     const ItfBars bars = itfBars(digits);
-    const double sx = u(kBarcodeWidth) / bars.width;
-    const double h = u(kBarcodeHeight);
-    std::vector<QRectF> rects;
-    rects.reserve(bars.bars.size());
+    const double sx = kBarcodeWidth / bars.width;
     for (const QRectF &b : bars.bars)
-        rects.emplace_back(u(x) + b.x() * sx, u(y) + b.y() * h, b.width() * sx, b.height() * h);
-    m_p.save();
-    m_p.setPen(Qt::NoPen);
-    m_p.setBrush(Qt::black);
-    m_p.drawRects(rects.data(), int(rects.size()));
-    m_p.restore();
+        m_values->fillRect(x + b.x() * sx, y + b.y() * kBarcodeHeight, b.width() * sx, b.height() * kBarcodeHeight);
 }
 
-void SlipPainter::paint(const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes)
+int SlipPainter::layoutKey(const TgbTitulo &t)
 {
-    QPen pen(Qt::black);
-    pen.setWidthF(u(0.2));
-    m_p.setPen(pen);
+    return t.ImprimeComprovanteEntrega == aSim ? 1 : 0;
+}
+
+void SlipPainter::paint(const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes, PdfContent *fixed,
+                        PdfContent &values)
+{
+    m_fixed = fixed;
+    m_values = &values;
+    if (m_fixed)
+        m_fixed->setLineWidth(kThinRule);
     const double fichaTop = kFichaBottom - kFichaHeight;
     double top = 8;
-    if (t.ImprimeComprovanteEntrega == aSim) {
+    if (layoutKey(t) == 1) {
         deliveryStrip(top, t, code);
         top += 40;
         cutLine(top, "Corte na linha pontilhada");
@@ -329,6 +328,8 @@ void SlipPainter::paint(const TgbTitulo &t, const SlipCode &code, const QStringL
     receipt(top, t, code, instrucoes);
     cutLine(fichaTop - 5, "Corte na linha pontilhada");
     ficha(fichaTop, t, code, instrucoes);
+    m_fixed = nullptr;
+    m_values = nullptr;
 }
 
 } // namespace korva::slipkit

@@ -1,41 +1,78 @@
 // Writes slips into one PDF file, one A4 page per slip.
+//
+// The page is a fixed form (rules and captions) plus the slip's own values. The form is a Form XObject written
+// once per layout and drawn on every page with `Do`; the text uses the standard Helvetica fonts in WinAnsi, so
+// nothing is embedded and a page costs only its values and bar code.
 #include "platform/slipkit/slippdfwriter.h"
 
 #include "platform/slipkit/bankrules.h"
+#include "platform/slipkit/pdfcontent.h"
+#include "platform/slipkit/pdffile.h"
 #include "platform/slipkit/slipkiterror.h"
 #include "platform/slipkit/slippainter.h"
 
-#include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QDateTime>
+
+#include <map>
+#include <optional>
 
 namespace korva::slipkit {
 
 namespace {
-// Device units per inch: fine enough for the narrowest bar (0.254 mm = 7.2 units at 720).
-constexpr int kDpi = 720;
+
+// Deflate the page streams: a third of the size for little time (see docs/slipkit.md).
+constexpr bool kCompress = true;
+
+QByteArray formName(int layoutKey)
+{
+    return "/L" + QByteArray::number(layoutKey);
+}
+
+QByteArray fontObject(StandardFont font)
+{
+    return QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /") + standardFontName(font) +
+           " /Encoding /WinAnsiEncoding >>";
+}
+
+// The A4 page in points, for the media box and the forms' bounding box.
+QByteArray pageBox()
+{
+    return "[0 0 " + QByteArray::number(PdfContent::kPageWidthPt) + ' ' +
+           QByteArray::number(PdfContent::kPageHeightPt) + ']';
+}
+
+QByteArray ref(int id)
+{
+    return QByteArray::number(id) + " 0 R";
+}
+
 } // namespace
 
 struct SlipPdfWriter::Impl
 {
-    QFile file;
-    std::unique_ptr<QPdfWriter> writer;
-    std::unique_ptr<QPainter> painter;
-    std::unique_ptr<SlipPainter> slip;
-    int pages = 0;
+    std::optional<PdfFile> file;
+    int catalog = 0, pages = 0, resources = 0, fonts = 0, formResources = 0;
+    std::map<int, int> forms; // layout key -> form XObject
+    std::vector<int> pageIds;
+    SlipPainter painter;
+    PdfContent fixed, values;
 };
 
 SlipPdfWriter::SlipPdfWriter(const QString &path) : d(std::make_unique<Impl>())
 {
-    d->file.setFileName(path);
-    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw SlipError(QStringLiteral("cannot write %1: %2").arg(path, d->file.errorString()));
-    d->writer = std::make_unique<QPdfWriter>(&d->file);
-    d->writer->setPageSize(QPageSize(QPageSize::A4));
-    d->writer->setPageMargins(QMarginsF(0, 0, 0, 0));
-    d->writer->setResolution(kDpi);
-    d->writer->setCreator(QStringLiteral("korva slipkit"));
-    d->writer->setTitle(QStringLiteral("Boleto"));
+    d->file.emplace(path);
+    PdfFile &f = *d->file;
+    d->catalog = f.reserve();
+    d->pages = f.reserve();
+    d->resources = f.reserve(); // the pages' resources, written last when every form is known
+    const int regular = f.reserve(), bold = f.reserve();
+    d->fonts = f.reserve();
+    d->formResources = f.reserve();
+    f.writeObject(regular, fontObject(StandardFont::Helvetica));
+    f.writeObject(bold, fontObject(StandardFont::HelveticaBold));
+    f.writeObject(d->fonts, "<< " + QByteArray(PdfContent::fontResource(StandardFont::Helvetica)) + ' ' + ref(regular) +
+                                ' ' + PdfContent::fontResource(StandardFont::HelveticaBold) + ' ' + ref(bold) + " >>");
+    f.writeObject(d->formResources, "<< /Font " + ref(d->fonts) + " >>");
 }
 
 SlipPdfWriter::~SlipPdfWriter()
@@ -49,43 +86,70 @@ SlipPdfWriter::~SlipPdfWriter()
 
 QStringList SlipPdfWriter::addSlip(const TgbTitulo &titulo)
 {
-    // Encode first: a slip that cannot be encoded leaves no page behind.
+    if (!d->file)
+        throw SlipError(QStringLiteral("the slip PDF is already finished"));
+    // Encode and draw in memory first: a slip that cannot be encoded leaves nothing in the file.
     const SlipCode code = encodeSlip(titulo);
-    if (!d->painter) {
-        d->painter = std::make_unique<QPainter>();
-        if (!d->painter->begin(d->writer.get()))
-            throw SlipError(QStringLiteral("cannot start the PDF %1").arg(d->file.fileName()));
-        d->painter->setRenderHint(QPainter::Antialiasing, false);
-        d->slip = std::make_unique<SlipPainter>(*d->painter, kDpi);
-    } else {
-        d->writer->newPage();
+    const QStringList lines = d->painter.layoutInstrucoes(titulo.Instrucoes);
+    const int key = SlipPainter::layoutKey(titulo);
+    const bool newForm = d->forms.find(key) == d->forms.end();
+    d->fixed.clear();
+    d->values.clear();
+    d->values.drawForm(formName(key));
+    d->painter.paint(titulo, code, lines, newForm ? &d->fixed : nullptr, d->values);
+
+    PdfFile &f = *d->file;
+    if (newForm) {
+        const int form = f.reserve();
+        f.writeStream(form, "/Type /XObject /Subtype /Form /BBox " + pageBox() + " /Resources " + ref(d->formResources),
+                      d->fixed.data(), kCompress);
+        d->forms.emplace(key, form);
     }
-    const QStringList lines = d->slip->layoutInstrucoes(titulo.Instrucoes);
-    d->slip->paint(titulo, code, lines);
-    ++d->pages;
+    const int content = f.reserve(), page = f.reserve();
+    f.writeStream(content, QByteArray(), d->values.data(), kCompress);
+    f.writeObject(page, "<< /Type /Page /Parent " + ref(d->pages) + " /Resources " + ref(d->resources) + " /Contents " +
+                            ref(content) + " >>");
+    d->pageIds.push_back(page);
     return lines;
 }
 
 void SlipPdfWriter::finish()
 {
-    if (!d->writer)
+    if (!d->file)
         return;
-    if (d->painter)
-        d->painter->end();
-    d->slip.reset();
-    d->painter.reset();
-    d->writer.reset();
-    const bool ok = d->file.error() == QFileDevice::NoError;
-    d->file.close();
-    if (!ok || d->pages == 0)
-        throw SlipError(d->pages == 0
-                            ? QStringLiteral("no slip was written to %1").arg(d->file.fileName())
-                            : QStringLiteral("cannot write %1: %2").arg(d->file.fileName(), d->file.errorString()));
+    PdfFile &f = *d->file;
+    if (d->pageIds.empty()) {
+        const QString name = f.fileName();
+        f.abandon();
+        d->file.reset();
+        throw SlipError(QStringLiteral("no slip was written to %1").arg(name));
+    }
+    QByteArray xobjects;
+    for (const auto &[key, form] : d->forms)
+        xobjects += formName(key) + ' ' + ref(form) + ' ';
+    f.writeObject(d->resources, "<< /Font " + ref(d->fonts) + " /XObject << " + xobjects + ">> >>");
+    QByteArray kids;
+    for (const int page : d->pageIds)
+        kids += ref(page) + ' ';
+    f.writeObject(d->pages, "<< /Type /Pages /MediaBox " + pageBox() + " /Count " +
+                                QByteArray::number(qsizetype(d->pageIds.size())) + " /Kids [ " + kids + "] >>");
+    f.writeObject(d->catalog, "<< /Type /Catalog /Pages " + ref(d->pages) + " >>");
+    const int info = f.reserve();
+    const QByteArray now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    f.writeObject(info, "<< /Title (Boleto) /Creator (korva slipkit) /Producer (korva slipkit) /CreationDate (D:" +
+                            now + "Z) >>");
+    // The writer is finished even when the last write fails: the error is reported once.
+    struct Done
+    {
+        std::optional<PdfFile> &file;
+        ~Done() { file.reset(); }
+    } done{d->file};
+    f.finish(d->catalog, info);
 }
 
 int SlipPdfWriter::pageCount() const
 {
-    return d->pages;
+    return int(d->pageIds.size());
 }
 
 } // namespace korva::slipkit

@@ -10,6 +10,12 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <set>
+
 using namespace korva::slipkit;
 
 namespace {
@@ -92,6 +98,109 @@ QString decodePage(const QString &pdf, int page)
         .trimmed();
 }
 
+// Reads a content stream the way a viewer does: every operator must be one the slip writer uses, with its
+// operand count, and every font and form it names must be in `resources`.
+class ContentChecker : public QPDFObjectHandle::ParserCallbacks
+{
+public:
+    ContentChecker(QPDFObjectHandle resources, QStringList &problems) : m_resources(resources), m_problems(problems) {}
+    std::set<std::string> formsDrawn;
+
+    void handleObject(QPDFObjectHandle obj) override
+    {
+        if (!obj.isOperator()) {
+            m_operands.push_back(obj);
+            return;
+        }
+        static const std::map<std::string, std::size_t> arity = {{"m", 2},  {"l", 2},  {"S", 0},  {"re", 4}, {"f", 0},
+                                                                 {"w", 1},  {"J", 1},  {"j", 1},  {"d", 2},  {"BT", 0},
+                                                                 {"ET", 0}, {"Tf", 2}, {"Tm", 6}, {"Tj", 1}, {"Do", 1}};
+        const std::string op = obj.getOperatorValue();
+        const auto known = arity.find(op);
+        if (known == arity.end() || known->second != m_operands.size())
+            m_problems << QStringLiteral("operator %1 with %2 operands")
+                              .arg(QString::fromStdString(op))
+                              .arg(m_operands.size());
+        else if (op == "Tf")
+            requireResource("/Font", m_operands.front());
+        else if (op == "Do") {
+            requireResource("/XObject", m_operands.front());
+            formsDrawn.insert(m_operands.front().getName());
+        }
+        m_operands.clear();
+    }
+    void handleEOF() override
+    {
+        if (!m_operands.empty())
+            m_problems << QStringLiteral("operands left at the end of a stream");
+    }
+
+private:
+    void requireResource(const char *kind, QPDFObjectHandle name)
+    {
+        if (!name.isName() || !m_resources.getKey(kind).hasKey(name.getName()))
+            m_problems << QStringLiteral("%1 %2 not in the resources")
+                              .arg(QLatin1String(kind), QString::fromStdString(name.unparse()));
+    }
+
+    QPDFObjectHandle m_resources;
+    QStringList &m_problems;
+    std::vector<QPDFObjectHandle> m_operands;
+};
+
+struct PdfCheck
+{
+    int pages = 0;
+    std::set<QPDFObjGen> forms; // the form objects the pages draw
+    QStringList problems;
+};
+
+// What `qpdf --check` looks at: the cross-reference table and trailer (qpdf warns when it has to rebuild them),
+// every stream's data, and the content of every page and form.
+PdfCheck checkPdf(const QString &path)
+{
+    PdfCheck check;
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    try {
+        pdf.processFile(QFile::encodeName(path).constData());
+        for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+            ++check.pages;
+            QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+            ContentChecker content(resources, check.problems);
+            page.parseContents(&content);
+            if (content.formsDrawn.size() != 1)
+                check.problems
+                    << QStringLiteral("page %1 draws %2 forms").arg(check.pages).arg(content.formsDrawn.size());
+            for (const std::string &name : content.formsDrawn) {
+                QPDFObjectHandle form = resources.getKey("/XObject").getKey(name);
+                if (!form.isStream() || form.getDict().getKey("/Subtype").unparse() != "/Form") {
+                    check.problems << QStringLiteral("%1 is not a form").arg(QString::fromStdString(name));
+                    continue;
+                }
+                if (check.forms.insert(form.getObjGen()).second) {
+                    ContentChecker formContent(form.getDict().getKey("/Resources"), check.problems);
+                    form.parseAsContents(&formContent);
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        check.problems << QString::fromLocal8Bit(e.what());
+    }
+    for (const QPDFExc &w : pdf.getWarnings())
+        check.problems << QString::fromStdString(w.what());
+    return check;
+}
+
+QString renderToText(const TgbTitulo &t, const QString &name, const QStringList &args = {})
+{
+    const QString pdf = buildDir(QStringLiteral("reports")) + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    SlipPdfWriter writer(pdf);
+    writer.addSlip(t);
+    writer.finish();
+    return run(QStringLiteral("pdftotext"), args + QStringList{pdf, QStringLiteral("-")});
+}
+
 } // namespace
 
 class TestSlipPdf : public QObject
@@ -100,8 +209,13 @@ class TestSlipPdf : public QObject
 private slots:
     void gerarPdfWritesReadableSlip();
     void batchHasOnePagePerSlip();
+    void fileStructureIsSound();
+    void textKeepsItsCharacters_data();
+    void textKeepsItsCharacters();
+    void valuesEndAtTheBoxEdge();
     void instructionsAreLaidOutInTheBox();
     void unencodableSlipLeavesNoPage();
+    void unwritablePathIsRefused();
 };
 
 void TestSlipPdf::gerarPdfWritesReadableSlip()
@@ -159,6 +273,75 @@ void TestSlipPdf::batchHasOnePagePerSlip()
          buildDir(QStringLiteral("screenshots")) + QStringLiteral("/slip_104_comprovante")});
 }
 
+void TestSlipPdf::fileStructureIsSound()
+{
+    // Both layouts, the first one again after the second: each layout's fixed form is written once and shared.
+    const QString pdf = buildDir(QStringLiteral("reports")) + QStringLiteral("/slips_structure.pdf");
+    const QList<TgbTitulo> slips = {bradescoSlip(), caixaSlip(), bradescoSlip(), caixaSlip()};
+    {
+        SlipPdfWriter writer(pdf);
+        for (const TgbTitulo &t : slips)
+            writer.addSlip(t);
+    } // the destructor completes the file
+    const PdfCheck check = checkPdf(pdf);
+    QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(QLatin1Char('\n'))));
+    QCOMPARE(check.pages, 4);
+    QCOMPARE(check.forms.size(), std::size_t(2));
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))), qPrintable(info));
+    QVERIFY(info.contains(QStringLiteral("Title:           Boleto")));
+    QCOMPARE(decodePage(pdf, 3), encodeSlip(slips.at(2)).barcode);
+}
+
+void TestSlipPdf::textKeepsItsCharacters_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("accents") << QStringLiteral("Ação Çedilha Índio Ômega Ürban Ñandu Lda")
+                             << QStringLiteral("Ação Çedilha Índio Ômega Ürban Ñandu Lda");
+    QTest::newRow("string delimiters") << QStringLiteral("Souza (Filial 2) \\ Cia)")
+                                       << QStringLiteral("Souza (Filial 2) \\ Cia)");
+    QTest::newRow("windows-1252 extras") << QStringLiteral("Grãos – “Boa” Safra € Š")
+                                         << QStringLiteral("Grãos – “Boa” Safra € Š");
+    QTest::newRow("outside the encoding") << QStringLiteral("Łódź → Ltda") << QStringLiteral("?ód? ? Ltda");
+}
+
+void TestSlipPdf::textKeepsItsCharacters()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, shown);
+    TgbTitulo t = bradescoSlip();
+    t.Sacado.Nome = nome;
+    const QString text = renderToText(t, QStringLiteral("slip_text"));
+    QVERIFY2(text.contains(shown + QStringLiteral(" - CNPJ: 45.678.901/0001-95")), qPrintable(text));
+}
+
+void TestSlipPdf::valuesEndAtTheBoxEdge()
+{
+    // Right-aligned texts are placed with our own copy of the font widths; the viewer measures with its own.
+    // Both must agree, or values would stick out of their boxes.
+    const TgbTitulo t = bradescoSlip();
+    const QString html = renderToText(t, QStringLiteral("slip_bbox"), {QStringLiteral("-bbox")});
+    const auto rightEdges = [&](const QString &word) {
+        QList<double> edges;
+        const QRegularExpression re(
+            QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>%1</word>").arg(QRegularExpression::escape(word)));
+        for (auto it = re.globalMatch(html); it.hasNext();)
+            edges << it.next().captured(1).toDouble();
+        return edges;
+    };
+    const double mm = 72 / 25.4;
+    const QList<double> amounts = rightEdges(QStringLiteral("250,00")); // receipt and ficha, 1.2 mm inside
+    QCOMPARE(amounts.size(), 2);
+    for (const double x : amounts)
+        QVERIFY2(qAbs(x - 198.8 * mm) < 0.3, qPrintable(QString::number(x)));
+    // "Recibo do Pagador" is bold and ends at the right margin; the captions "Pagador" lie further left.
+    const QList<double> pagador = rightEdges(QStringLiteral("Pagador"));
+    QVERIFY(!pagador.isEmpty());
+    const double rightmost = *std::max_element(pagador.begin(), pagador.end());
+    QVERIFY2(qAbs(rightmost - 200 * mm) < 0.3, qPrintable(QString::number(rightmost)));
+}
+
 void TestSlipPdf::instructionsAreLaidOutInTheBox()
 {
     TgbTitulo t = bradescoSlip();
@@ -189,6 +372,11 @@ void TestSlipPdf::unencodableSlipLeavesNoPage()
     writer.finish();
     QCOMPARE(writer.pageCount(), 1);
     QVERIFY(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+void TestSlipPdf::unwritablePathIsRefused()
+{
+    QVERIFY_THROWS_EXCEPTION(SlipError, SlipPdfWriter(QStringLiteral("/nonexistent-folder/slip.pdf")));
 }
 
 QTEST_MAIN(TestSlipPdf)

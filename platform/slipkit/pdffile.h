@@ -1,0 +1,44 @@
+// The object layer of a PDF file: numbered objects and streams written as they come, then the
+// cross-reference table and trailer.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <vector>
+
+namespace korva::slipkit {
+
+class PdfFile
+{
+public:
+    // Opens `path` for writing and writes the header; throws SlipError when it cannot.
+    explicit PdfFile(const QString &path);
+
+    // A new object number, to refer to before the object is written.
+    int reserve();
+    // Writes object `id` with `body` (a dictionary, array, ...).
+    void writeObject(int id, const QByteArray &body);
+    // Writes object `id` as a stream; `dictEntries` are the dictionary's entries other than /Length and /Filter.
+    // With `compress`, the data is stored deflated (FlateDecode).
+    void writeStream(int id, const QByteArray &dictEntries, const QByteArray &data, bool compress);
+    // Writes the cross-reference table and trailer and closes the file; throws SlipError when any write failed
+    // or a reserved object was never written.
+    void finish(int catalog, int info);
+    // Closes the file without completing it.
+    void abandon();
+    QString fileName() const { return m_file.fileName(); }
+
+private:
+    void beginObject(int id);
+    void flush();
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qint64 m_flushed = 0;
+    std::vector<qint64> m_offsets; // by object number - 1; -1 until written
+    bool m_writeFailed = false;
+};
+
+} // namespace korva::slipkit
