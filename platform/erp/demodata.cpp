@@ -397,11 +397,17 @@ void createDemoDatabase(const QString &path, const DemoOptions &options, int sca
     auto &session = korva::db::Session::defaultSession();
     Connection *c = session.openConnection(path);
     try {
+        // A new file that is removed on failure: no need to journal to disk while it is filled.
+        c->exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        c->exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        c->exec(QStringLiteral("PRAGMA cache_size = -262144"));
         createSchema(*c);
         loadDemoData(*c, options);
         if (scaleCtes > 0)
             addScaleData(*c, scaleCtes);
         c->exec(QStringLiteral("PRAGMA optimize"));
+        c->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        c->exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     } catch (...) {
         session.closeConnection(c);
         QFile::remove(path);

@@ -5,6 +5,10 @@
 #include "platform/erp/routinehelpers.h"
 #include "platform/errors.h"
 
+#include <QElapsedTimer>
+
+#include <sqlite3.h>
+
 namespace korva::erp {
 
 using korva::db::Connection;
@@ -54,8 +58,49 @@ void addScaleCustomers(Connection &c, int count, qint64 firstId)
 
 void bulk(Connection &c, const QString &sql, const QVariantList &values)
 {
+    QElapsedTimer t;
+    t.start();
     c.exec(sql, values);
+    if (qEnvironmentVariableIsSet("KORVA_SCALE_TRACE"))
+        qInfo("%lld ms: %s", t.elapsed(), qPrintable(sql.left(60)));
 }
+
+// Indexes of the bulk-filled tables are dropped while they fill and built again afterwards: building an
+// index from sorted keys is several times faster than a million single insertions.
+class IndexesSuspended
+{
+public:
+    explicit IndexesSuspended(Connection &c) : m_c(c)
+    {
+        const auto rs = c.exec(QStringLiteral(
+            "SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN "
+            "('korva_fis.cte', 'korva_fin.titulo_receber', 'korva_fin.titulo_receber_baixa', "
+            "'korva_fis.cte_titulo_receber', 'korva_fis.cte_viagem_pedido', 'korva_fis.cte_carta_frete')"));
+        for (const auto &r : rs.rows) {
+            m_create << r.at(1).toString();
+            native(QStringLiteral("DROP INDEX \"%1\"").arg(r.at(0).toString()));
+        }
+    }
+    void restore()
+    {
+        for (const QString &sql : std::as_const(m_create))
+            native(sql);
+        m_create.clear();
+    }
+
+private:
+    void native(const QString &sql)
+    {
+        char *err = nullptr;
+        if (sqlite3_exec(m_c.sqlite(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : "error");
+            sqlite3_free(err);
+            throw DatabaseError(msg);
+        }
+    }
+    Connection &m_c;
+    QStringList m_create;
+};
 
 } // namespace
 
@@ -84,6 +129,7 @@ void addScaleData(Connection &c, int ctes)
         const qint64 firstCustomer = qint64(
             num(scalar(c, QStringLiteral("SELECT MAX(1000, NVL(MAX(ID_ENTIDADE), 0) + 1) FROM KORVA_VEN.ENTIDADE"))));
         addScaleCustomers(c, (ctes + 499) / 500, firstCustomer);
+        IndexesSuspended indexes(c);
 
         // Customers (demo ones that are active, and the generated ones) and products by position.
         c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.scale_cliente"));
@@ -112,7 +158,7 @@ void addScaleData(Connection &c, int ctes)
                 "VALOR_QUEBRA_PESO, VALOR_GANHO_PESO, ICMS_VALOR, CODIGO_EMPRESA) "
                 "WITH RECURSIVE s(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM s WHERE j + 1 < :n), "
                 "g AS (SELECT j, j % 5 AS papel, CASE WHEN j % 10 < 5 THEN 1 WHEN j % 10 < 8 THEN 2 ELSE 3 END AS emp, "
-                "(20000 + (j * 7877) % 29000) * (80 + (j * 3571) % 180) / 1000.0 AS total, "
+                "(20000 + (j * 7877) % 29000) * (80 + (j * 3571) % 180) / 10 AS cents, "
                 "(j * 7919) % :customers AS pi, (j * 104729 + 1) % :customers AS oi FROM s) "
                 "SELECT :first + g.j, 900000 + g.j, CASE WHEN g.j % 7 = 0 THEN 'M' ELSE 'A' END, 57, 'CTE', g.emp, "
                 "1000000 + g.j, :base - 730 + (g.j * 730) / :n + (7 + g.j % 11) / 24.0, "
@@ -122,8 +168,8 @@ void addScaleData(Connection &c, int ctes)
                 "CASE WHEN g.papel = 4 THEN p.id END, "
                 "CASE WHEN g.papel = 0 THEN p.cidade ELSE o.cidade END, CASE WHEN g.papel = 0 THEN p.uf ELSE o.uf END, "
                 "CASE WHEN g.papel = 2 THEN p.cidade ELSE o.cidade END, CASE WHEN g.papel = 2 THEN p.uf ELSE o.uf END, "
-                "pr.descricao, ROUND(g.total, 2), ROUND(g.total, 2), "
-                "CASE WHEN g.j % 4 = 1 THEN -((g.j * 13) % 250) ELSE 0 END, 0, ROUND(g.total * 0.12, 2), g.emp "
+                "pr.descricao, g.cents / 100.0, g.cents / 100.0, "
+                "CASE WHEN g.j % 4 = 1 THEN -((g.j * 13) % 250) ELSE 0 END, 0, g.cents * 12 / 100 / 100.0, g.emp "
                 "FROM g JOIN temp.scale_cliente p ON p.idx = g.pi JOIN temp.scale_cliente o ON o.idx = g.oi "
                 "JOIN temp.scale_produto pr ON pr.idx = g.j % :products"),
             {ctes, customers, firstCte, base, products});
@@ -186,6 +232,11 @@ void addScaleData(Connection &c, int ctes)
                             "+ ID_CTE END "
                             "FROM KORVA_FIS.CTE WHERE ID_CTE >= :first AND ID_CTE % 3 <> 0"),
              {firstLetter, firstCte});
+        QElapsedTimer t;
+        t.start();
+        indexes.restore();
+        if (qEnvironmentVariableIsSet("KORVA_SCALE_TRACE"))
+            qInfo("%lld ms: indexes", t.elapsed());
         c.exec(QStringLiteral("DROP TABLE temp.scale_cliente"));
         c.exec(QStringLiteral("DROP TABLE temp.scale_produto"));
         syncSequences(c);

@@ -1,0 +1,111 @@
+// The ERP stand-in at scale: how long init-db --scale takes, and whether the CT-e candidate search of one
+// customer stays flat from 10 000 to 1 000 000 CT-e (it must walk indexes, never the CT-e table).
+// The databases go to $KORVA_BENCH_DIR (default: the system's temporary folder) and are reused.
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/db/translator.h"
+#include "platform/erp/erp.h"
+#include "tests/support/erpqueries.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+const QDate kBase(2024, 6, 14);
+const double kCustomer = 102; // a demo customer; the scale data spreads CT-e over it as over the others
+
+QString databasePath(int ctes)
+{
+    const QString dir = qEnvironmentVariable("KORVA_BENCH_DIR", QDir::tempPath());
+    return QDir(dir).filePath(QStringLiteral("bench_erp_%1.db").arg(ctes));
+}
+
+void createDatabase(int ctes)
+{
+    korva::erp::DemoOptions options;
+    options.baseDate = kBase;
+    korva::erp::createDemoDatabase(databasePath(ctes), options, ctes, true);
+}
+
+void BM_InitDbScale(benchmark::State &state)
+{
+    const int ctes = int(state.range(0));
+    for (auto _ : state)
+        createDatabase(ctes);
+    state.counters["ctes"] = ctes;
+}
+BENCHMARK(BM_InitDbScale)->Arg(10000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// EXPLAIN is not part of the dialect: the translated statement is explained by the engine itself.
+QString queryPlan(korva::db::Connection &c, const QVariantList &params)
+{
+    const auto tr = korva::db::translate(korva::test::cteCandidateSql());
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + tr->statements.front().sql;
+    sqlite3_stmt *st = nullptr;
+    QString plan;
+    if (sqlite3_prepare_v2(c.sqlite(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return QStringLiteral("(no plan: %1)").arg(QString::fromUtf8(sqlite3_errmsg(c.sqlite())));
+    korva::db::Connection::bind(st, params);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        plan += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + QLatin1Char('\n');
+    sqlite3_finalize(st);
+    return plan;
+}
+
+void BM_CteCandidates(benchmark::State &state)
+{
+    const int ctes = int(state.range(0));
+    const bool withPeriod = state.range(1) != 0;
+    if (!QFileInfo::exists(databasePath(ctes)))
+        createDatabase(ctes);
+    korva::erp::registerRoutines();
+    auto &session = korva::db::Session::defaultSession();
+    korva::db::Connection *c = session.openConnection(databasePath(ctes));
+    const QVariant from = withPeriod ? QVariant(QDateTime(kBase.addDays(-30), QTime())) : QVariant();
+    const QVariant to = withPeriod ? QVariant(QDateTime(kBase, QTime(23, 59))) : QVariant();
+    const QVariantList params{kCustomer, 0, QStringLiteral("<TODOS>"), from, to};
+    const QString plan = queryPlan(*c, params);
+    // The CT-e table must be reached through an index (SEARCH), never read whole (SCAN C).
+    if (plan.contains(QLatin1String("SCAN C")) && !plan.contains(QLatin1String("SCAN C USING"))) {
+        state.SkipWithError("the candidate query scans the CT-e table");
+    }
+    static QSet<int> shown;
+    if (!shown.contains(ctes)) {
+        shown.insert(ctes);
+        std::fprintf(stderr, "plan (%d CT-e):\n%s", ctes, qPrintable(plan));
+    }
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = c->exec(korva::test::cteCandidateSql(), params).rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["customerCtes"] =
+        c->exec(QStringLiteral("SELECT COUNT(1) FROM KORVA_FIS.CTE WHERE DECODE(TOMADOR_PAPEL, 0, "
+                               "REMETENTE_ID_ENTIDADE, 1, EXPEDIDOR_ID_ENTIDADE, 2, "
+                               "RECEBEDOR_ID_ENTIDADE, 3, DESTINATARIO_ID_ENTIDADE, "
+                               "TOMADOR_ID_ENTIDADE) = :c"),
+                {kCustomer})
+            .rows.front()
+            .front()
+            .toDouble();
+    session.closeConnection(c);
+}
+BENCHMARK(BM_CteCandidates)
+    ->Args({10000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
