@@ -537,7 +537,7 @@ QString rewrite(Tokens t, const Context &ctx)
                     if (bareItem)
                         out += QStringLiteral(" AS \"USER\"");
                 }
-            } else if (up == "DELETE" && after >= 0 && !t[after].isWord("FROM")) {
+            } else if (up == "DELETE" && prev < 0 && after >= 0 && !t[after].isWord("FROM")) {
                 out += QStringLiteral("DELETE FROM");
             } else if (up == "MINUS") {
                 out += QStringLiteral("EXCEPT");
@@ -610,7 +610,8 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         st.hints = selectHints(t);
         st.sql = rewrite(t, ctx).toUtf8();
     } else if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "DROP" || w == "ALTER" || w == "PRAGMA"
-               || w == "SAVEPOINT" || w == "RELEASE" || w == "ROLLBACK" || w == "COMMIT") {
+               || w == "SAVEPOINT" || w == "RELEASE" || w == "ROLLBACK" || w == "COMMIT" || w == "EXPLAIN") {
+        st.isQuery = w == "EXPLAIN" || w == "PRAGMA";
         st.sql = rewrite(t, ctx).toUtf8();
     } else if (w == "CREATE") {
         Tokens e;

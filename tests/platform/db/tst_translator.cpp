@@ -123,6 +123,17 @@ private slots:
         QCOMPARE(run("select nvl(:p, 'nulo') from dual", {QStringLiteral("")}), QStringLiteral("nulo"));
     }
 
+    void deleteInsideDdlKeepsItsMeaning()
+    {
+        c->exec("CREATE TABLE KORVA_FIS.FILHO (ID NUMBER REFERENCES KORVA_FIS.CTE (ID_CTE) ON DELETE CASCADE)");
+        c->exec("CREATE TRIGGER KORVA_FIS.TR_FILHO BEFORE DELETE ON KORVA_FIS.FILHO BEGIN SELECT 1; END");
+        c->exec("INSERT INTO KORVA_FIS.FILHO VALUES (2)");
+        c->exec("DELETE KORVA_FIS.CTE WHERE ID_CTE = 2");
+        QCOMPARE(run("select count(*) from korva_fis.filho"), QStringLiteral("0"));
+        c->exec("INSERT INTO KORVA_FIS.CTE VALUES (2, 'Beta', TO_DATE('02/03/2025 23:59:59','DD/MM/YYYY HH24:MI:SS'), 20)");
+        QVERIFY(!run("explain query plan select * from korva_fis.cte where id_cte = 1").isEmpty());
+    }
+
     void repeatedParamIsOneValue()
     {
         QCOMPARE(run("select :a + :b + :A from dual", {1, 10}), QStringLiteral("12"));
