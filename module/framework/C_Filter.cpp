@@ -3,6 +3,7 @@
 
 #include "module/framework/C_PesquisaGlobalBase.h"
 #include "module/framework/C_PesquisaGlobalGlyphs.h"
+#include "module/framework/FormGlyphs.h"
 #include "module/framework/KeyPreview.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
@@ -18,8 +19,8 @@ TFilter::TFilter(QWidget *parent) : TF_Global_Form5(parent)
 {
     setObjectName(QStringLiteral("Filter"));
     korva::framework::useLookupCatalogue();
-    B_OK = addToolButton(QStringLiteral("B_OK"), korva::framework::glyphConfirma());
-    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), korva::framework::glyphDesiste());
+    B_OK = addToolButton(QStringLiteral("B_OK"), korva::framework::glyphOK());
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), korva::framework::glyphCancela());
     for (QToolButton *b : {B_OK, B_Cancela})
         b->setFixedWidth(76);
     connect(B_OK, &QToolButton::clicked, this, guard([this] { B_OKClick(B_OK); }));

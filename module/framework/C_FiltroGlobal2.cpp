@@ -4,6 +4,7 @@
 #include "module/framework/C_FiltroGlobal2Sql.h"
 #include "module/framework/C_PesquisaGlobalBase.h"
 #include "module/framework/C_PesquisaGlobalGlyphs.h"
+#include "module/framework/FormGlyphs.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/ui/datasource.h"
@@ -235,8 +236,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : TF_Global_Form5(parent)
     DS_Criterio = new korva::ui::DataSource(Q_Criterio, this);
     DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
 
-    B_OK = addToolButton(QStringLiteral("B_OK"), glyphConfirma());
-    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), glyphDesiste());
+    B_OK = addToolButton(QStringLiteral("B_OK"), glyphOK());
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), glyphCancela());
     connect(B_OK, &QToolButton::clicked, this, guard([this] { B_OK1Click(B_OK); }));
     connect(B_Cancela, &QToolButton::clicked, this, guard([this] { B_Cancela1Click(B_Cancela); }));
 

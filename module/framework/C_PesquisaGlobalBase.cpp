@@ -2,6 +2,7 @@
 #include "module/framework/C_PesquisaGlobalBase.h"
 
 #include "module/framework/C_PesquisaGlobalGlyphs.h"
+#include "module/framework/FormGlyphs.h"
 #include "platform/db/query.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -45,8 +46,8 @@ PesquisaGlobalBase::PesquisaGlobalBase(const QString &objectName, const QString 
     setObjectName(objectName);
     useLookupCatalogue();
 
-    B_OK = addToolButton(QStringLiteral("B_OK"), glyphConfirma());
-    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), glyphDesiste());
+    B_OK = addToolButton(QStringLiteral("B_OK"), glyphOK());
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), glyphCancela());
     ToolButton1 = addToolSeparator(QStringLiteral("ToolButton1"));
     B_Tabela = addToolButton(QStringLiteral("B_Tabela"), QIcon());
     B_Tabela->hide();

@@ -47,23 +47,6 @@ QIcon glyphPesquisar()
     });
 }
 
-QIcon glyphConfirma()
-{
-    return draw({24, 24}, [](QPainter &p) {
-        p.setPen(QPen(QColor(0x1e, 0x8c, 0x3a), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(4.5, 12.5), QPointF(10.0, 18.0), QPointF(19.5, 5.5)}));
-    });
-}
-
-QIcon glyphDesiste()
-{
-    return draw({24, 24}, [](QPainter &p) {
-        p.setPen(QPen(QColor(0xc0, 0x30, 0x30), 3.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
-    });
-}
-
 QIcon glyphInsereCriterio()
 {
     return draw({16, 16}, [](QPainter &p) {

@@ -7,8 +7,6 @@
 namespace korva::framework {
 
 QIcon glyphPesquisar();
-QIcon glyphConfirma();
-QIcon glyphDesiste();
 QIcon glyphInsereCriterio();
 QIcon glyphExcluiCriterio();
 
