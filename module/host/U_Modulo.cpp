@@ -2,10 +2,13 @@
 #include "module/host/U_Modulo.h"
 #include "module/dbroutines/U_Consultas.h"
 #include "module/host/U_Datamodule_Library.h"
+#include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/U_Erro.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/languagedispatcher.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 
@@ -19,6 +22,12 @@ namespace faturacte {
 namespace {
 
 bool g_initialized = false;
+
+// The translation catalogues of the module (compiled into it: they must go before it is unloaded).
+QStringList catalogos()
+{
+    return {QStringLiteral("framework")};
+}
 std::function<QDateTime()> g_localClock = [] { return QDateTime::currentDateTime(); };
 QList<QPointer<QWidget>> g_nonModal;
 
@@ -39,7 +48,11 @@ void InicializaModulo()
     // Widgets need the application object; without one the block waits for DBSync.
     if (g_initialized || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    // The shared lookup dialogs and the error form join here as they are built, before the data module.
+    // Spanish and English texts of the module's windows.
+    for (const QString &catalogue : catalogos())
+        korva::ui::LanguageDispatcher::instance().addCatalogue(catalogue);
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    F_Erro = new TF_Erro(nullptr);
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     // Short dates: the module formats every date with an explicit "dd/MM/yyyy", so no process-wide
     // setting is needed (Qt has none to change).
@@ -67,8 +80,10 @@ QStringList LeParametrosSessao()
 void DBSync(void *handle)
 {
     InicializaModulo();
-    // Until the error form exists, unhandled errors show their technical text (the guard's default).
-    korva::ui::setExceptionHandler({});
+    korva::ui::setExceptionHandler([](const std::exception &e) {
+        if (F_Erro)
+            F_Erro->Translate(nullptr, e);
+    });
     korva::db::Database *db = DataModule_Library->Database1;
     db->closeDatasets();
     db->close();
@@ -131,11 +146,20 @@ void LibExit()
     for (const auto &p : std::as_const(g_nonModal))
         delete p.data();
     g_nonModal.clear();
-    // Shared forms first (lookup dialogs, error form), the data module last.
+    // Shared forms first (lookup dialogs, error form), the data module last; each global is cleared
+    // before its object goes.
+    TF_PesquisaGlobal5 *pesquisa5 = F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+    delete pesquisa5;
+    TF_Erro *erro = F_Erro;
+    F_Erro = nullptr;
+    delete erro;
     TDataModule_Library *dm = DataModule_Library;
     DataModule_Library = nullptr;
     delete dm;
     korva::ui::setExceptionHandler({});
+    for (const QString &catalogue : catalogos())
+        korva::ui::LanguageDispatcher::instance().removeCatalogue(catalogue);
     g_initialized = false;
 }
 
