@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 namespace {
 
@@ -30,6 +31,26 @@ Coluna colunaDe(const QVariant &valor)
     default:
         throw korva::Error(QStringLiteral("Tipo de dado inválido!"));
     }
+}
+
+// The value's text form, as the process's settings write it.
+QString textoDe(const QVariant &valor, Coluna coluna)
+{
+    switch (coluna) {
+    case Coluna::Numero: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(valor.toDouble(), 'g', 15);
+    }
+    case Coluna::Data: {
+        const QDateTime dt = valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay() : valor.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case Coluna::Caracter:
+        break;
+    }
+    return valor.typeId() == QMetaType::QByteArray ? QString::fromLocal8Bit(valor.toByteArray()) : valor.toString();
 }
 
 void executa(const QStringList &sql, const std::function<void(korva::db::Query &)> &bind)
@@ -68,23 +89,9 @@ void InsereClausulaIn(int chave, const QVariant &valor)
              QStringLiteral("VALUES ( :CHAVE , :DADOS )")},
             [&](korva::db::Query &q) {
                 q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
-                // Bound with its own type rather than as text: a date or a decimal number spelled out
-                // would depend on the session's national settings.
-                korva::db::Param &dados = q.paramByName(QStringLiteral("DADOS"));
-                switch (coluna) {
-                case Coluna::Numero:
-                    dados.setAsFloat(valor.toDouble());
-                    break;
-                case Coluna::Data:
-                    dados.setAsDateTime(valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay()
-                                                                           : valor.toDateTime());
-                    break;
-                case Coluna::Caracter:
-                    dados.setAsString(valor.typeId() == QMetaType::QByteArray
-                                          ? QString::fromLocal8Bit(valor.toByteArray())
-                                          : valor.toString());
-                    break;
-                }
+                // The value goes as its text; the database converts it to the column's type with the
+                // session's national settings (decimal separator, dd/mm/yyyy).
+                q.paramByName(QStringLiteral("DADOS")).setAsString(textoDe(valor, coluna));
             });
 }
 

@@ -1,7 +1,9 @@
 // IN-list staging against an in-memory database, and the block switch applied to a query.
 #include "module/dbroutines/U_ClausulaIn.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/erp/erp.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 
@@ -31,14 +33,13 @@ private:
 
 void tst_U_ClausulaIn::initTestCase()
 {
+    // A comma-decimal process: the values travel as text and the database converts them back.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    korva::erp::registerRoutines();
     m_db.setDatabaseName(QStringLiteral("DATA_BASE"));
     m_db.setParams({QStringLiteral("SERVER NAME=:memory:")});
     m_db.open();
-    Query q;
-    q.setDatabase(&m_db);
-    q.setSqlText(QStringLiteral("CREATE TABLE KORVA.CLAUSULA_IN (CHAVE NUMBER, NUMERO NUMBER, "
-                                "CARACTER VARCHAR2(100), DATA DATE)"));
-    q.execSql();
+    korva::erp::createSchema(*m_db.connection());
 }
 
 void tst_U_ClausulaIn::init()
@@ -74,6 +75,7 @@ void tst_U_ClausulaIn::insere_data()
     QTest::newRow("integer") << QVariant(123456) << "NUMERO" << QVariant(123456.0);
     QTest::newRow("single") << QVariant::fromValue(1.5f) << "NUMERO" << QVariant(1.5);
     QTest::newRow("double") << QVariant(1234.56) << "NUMERO" << QVariant(1234.56);
+    QTest::newRow("large double") << QVariant(1234567.125) << "NUMERO" << QVariant(1234567.125);
     QTest::newRow("byte") << QVariant::fromValue<uchar>(200) << "NUMERO" << QVariant(200.0);
     QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << "DATA" << QVariant(QDateTime(QDate(2024, 2, 29), {}));
     QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 1, 31), QTime(13, 45))) << "DATA"
