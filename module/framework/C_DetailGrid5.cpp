@@ -1,6 +1,7 @@
 // Detail forms: entry operations, record operations, read-only mode and the close check.
 #include "module/framework/C_DetailGrid5.h"
 #include "module/dbroutines/U_Consultas.h"
+#include "module/framework/FormCommands.h"
 #include "module/framework/FormGlyphs.h"
 #include "module/framework/KeyPreview.h"
 #include "module/framework/Permissoes.h"
@@ -32,21 +33,6 @@ bool editing(const korva::db::Query *q)
     return q && (q->state() == DataSetState::Edit || q->state() == DataSetState::Insert);
 }
 
-// The action fires the button's click, so a descendant's button handler also serves the shortcut.
-QAction *menuItem(QWidget *form, QMenu *menu, const QString &name, const QKeySequence &shortcut, QToolButton *button)
-{
-    auto *a = new QAction(form);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
-    a->setShortcutContext(Qt::WindowShortcut);
-    menu->addAction(a);
-    form->addAction(a);  // shortcuts act anywhere in the window
-    if (button)
-        QObject::connect(a, &QAction::triggered, button, [button] { button->click(); });
-    return a;
-}
-
 } // namespace
 
 TDetailFormBase::TDetailFormBase(Generation generation, QWidget *owner)
@@ -67,20 +53,17 @@ TDetailFormBase::TDetailFormBase(Generation generation, QWidget *owner)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Novo1 = menuItem(this, PopupMenu1, QStringLiteral("Novo1"), QKeySequence(Qt::Key_Insert), B_Novo);
-    Grava1 = menuItem(this, PopupMenu1, QStringLiteral("Grava1"), QKeySequence(Qt::CTRL | Qt::Key_S), B_Grava);
-    Sair1 = menuItem(this, PopupMenu1, QStringLiteral("Sair1"), QKeySequence(Qt::Key_Escape), B_Sair);
-    N1 = new QAction(this);
-    N1->setObjectName(QStringLiteral("N1"));
-    N1->setSeparator(true);
-    PopupMenu1->addAction(N1);
+    Novo1 = commandItem(this, PopupMenu1, QStringLiteral("Novo1"), QKeySequence(Qt::Key_Insert), B_Novo);
+    Grava1 = commandItem(this, PopupMenu1, QStringLiteral("Grava1"), QKeySequence(Qt::CTRL | Qt::Key_S), B_Grava);
+    Sair1 = commandItem(this, PopupMenu1, QStringLiteral("Sair1"), QKeySequence(Qt::Key_Escape), B_Sair);
+    N1 = separatorItem(this, PopupMenu1, QStringLiteral("N1"));
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Adiciona1 = menuItem(this, PopupMenu2, QStringLiteral("Adiciona1"), {}, nullptr);
-    Modifica1 = menuItem(this, PopupMenu2, QStringLiteral("Modifica1"), {}, nullptr);
-    Exclui1 = menuItem(this, PopupMenu2, QStringLiteral("Exclui1"), {}, nullptr);
+    Adiciona1 = commandItem(this, PopupMenu2, QStringLiteral("Adiciona1"), {}, nullptr);
+    Modifica1 = commandItem(this, PopupMenu2, QStringLiteral("Modifica1"), {}, nullptr);
+    Exclui1 = commandItem(this, PopupMenu2, QStringLiteral("Exclui1"), {}, nullptr);
     // Detail-grid items belong to the descendant's grid: their keys show in the menu, they act through it.
     Adiciona1->setShortcutContext(Qt::WidgetShortcut);
     Modifica1->setShortcutContext(Qt::WidgetShortcut);

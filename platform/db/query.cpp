@@ -559,38 +559,27 @@ void Query::edit()
 void Query::append()
 {
     requireBrowse("Append");
-    checkBrowseMode();
-    if (beforeInsert)
-        beforeInsert(*this);
-    const int id = m_store->addRow();
-    m_status.resize(size_t(m_store->rows()), Unmodified);
-    m_status[size_t(id)] = Inserted;
-    m_rows.push_back(id);
-    m_cur = int(m_rows.size()) - 1;
-    m_insertPos = m_cur;
-    m_blobTouched.assign(m_fields.size(), false);
-    setState(DataSetState::Insert);
-    if (!m_disabled) {
-        emit rowInserted(m_cur);
-        emit currentChanged(m_cur);
-    }
-    m_eof = m_bof = false;
-    if (onNewRecord)
-        onNewRecord(*this);
-    if (afterInsert)
-        afterInsert(*this);
+    insertAt(-1);
 }
 
 void Query::insert()
 {
     requireBrowse("Insert");
+    insertAt(m_cur < 0 ? 0 : m_cur);
+}
+
+// A new empty record at `pos` (-1: after the last one), in insert state.
+void Query::insertAt(int pos)
+{
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
+    if (pos < 0)
+        pos = int(m_rows.size());
+    pos = std::min(pos, int(m_rows.size()));
     const int id = m_store->addRow();
     m_status.resize(size_t(m_store->rows()), Unmodified);
     m_status[size_t(id)] = Inserted;
-    const int pos = m_cur < 0 ? 0 : m_cur;
     m_rows.insert(m_rows.begin() + pos, id);
     m_cur = pos;
     m_insertPos = pos;

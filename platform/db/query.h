@@ -160,6 +160,7 @@ private:
     void fetch(sqlite3_stmt *stmt, const struct TranslatedStatement &st);
     void setCurrent(int pos, bool scrollEvents = true);
     void requireBrowse(const char *what);
+    void insertAt(int pos);
     void applyRow(const QStringList &sql, int rowId, int originalId);
     int originalOf(int rowId) const;
     void notifyReset();

@@ -1,0 +1,258 @@
+// The browse form.
+#include "module/framework/C_EntryGrid5.h"
+#include "module/framework/C_FiltroGlobal2.h"
+#include "module/framework/C_PesquisaGlobalSql.h"
+#include "module/framework/FormCommands.h"
+#include "module/framework/FormGlyphs.h"
+#include "module/framework/Permissoes.h"
+#include "module/framework/RecordGlyphs.h"
+
+#include "platform/db/query.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/guard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+using korva::ui::guard;
+
+TF_EntryGrid5::TF_EntryGrid5(QWidget *owner) : TF_Global_Form5(owner)
+{
+    setObjectName(QStringLiteral("F_EntryGrid5"));
+    setWindowFlags(Qt::Window);
+    resize(800, 500);
+
+    UPD_MainTable = new korva::db::UpdateSql(this);
+    UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
+    MainTable = new korva::db::Query(this);
+    MainTable->setObjectName(QStringLiteral("MainTable"));
+    MainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    MainTable->setCachedUpdates(true);
+    MainTable->setUpdateObject(UPD_MainTable);
+    MainTable->afterOpen = [this](korva::db::Query &) { Ativa_Desativa_Botoes(); };
+    MainTable->afterPost = [this](korva::db::Query &) { Ativa_Desativa_Botoes(); };
+    MainTable->afterDelete = [this](korva::db::Query &) { Ativa_Desativa_Botoes(); };
+    DS_MainTable = new korva::ui::DataSource(MainTable, this);
+    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
+
+    Upd_Criterio = new korva::db::UpdateSql(this);
+    Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
+    Upd_Criterio->modifySql = {QStringLiteral("/* inserido para permitir alterar */")};
+    Upd_Criterio->insertSql = {QStringLiteral("/* inserido para permitir inserir */")};
+    Upd_Criterio->deleteSql = {QStringLiteral("/* inserido para permitir excluir */")};
+    Q_Criterio_Filtro2 = new korva::db::Query(this);
+    Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
+    Q_Criterio_Filtro2->setDatabaseName(QStringLiteral("Data_base"));
+    Q_Criterio_Filtro2->setCachedUpdates(true);
+    Q_Criterio_Filtro2->setUpdateObject(Upd_Criterio);
+    Q_Criterio_Filtro2->setSql({QStringLiteral("select  rpad(' ',2) conector, "),
+                                QStringLiteral("           rpad(' ',30) campo,"),
+                                QStringLiteral("           rpad(' ',15) operador,"),
+                                QStringLiteral("           rpad(' ',40) valor1,"),
+                                QStringLiteral("           rpad(' ',40) valor2"),
+                                QStringLiteral("    from dual"),
+                                QStringLiteral("where 1 = 0")});
+    Q_Criterio_Filtro2->addFieldDef(QStringLiteral("CONECTOR"), korva::db::FieldClass::String, 2);
+    Q_Criterio_Filtro2->addFieldDef(QStringLiteral("CAMPO"), korva::db::FieldClass::String, 30);
+    Q_Criterio_Filtro2->addFieldDef(QStringLiteral("OPERADOR"), korva::db::FieldClass::String, 15);
+    Q_Criterio_Filtro2->addFieldDef(QStringLiteral("VALOR1"), korva::db::FieldClass::String, 40);
+    Q_Criterio_Filtro2->addFieldDef(QStringLiteral("VALOR2"), korva::db::FieldClass::String, 40);
+
+    addToolSeparator(QStringLiteral("Template_Separator3"));
+    B_Novo = addToolButton(QStringLiteral("B_Novo"), korva::framework::glyphNovo());
+    B_Altera = addToolButton(QStringLiteral("B_Altera"), korva::framework::glyphAltera());
+    B_Exclui = addToolButton(QStringLiteral("B_Exclui"), korva::framework::glyphExclui());
+    Template_Separator1 = addToolSeparator(QStringLiteral("Template_Separator1"));
+    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), korva::framework::glyphLocaliza());
+    B_Pesquisa_Principal = addToolButton(QStringLiteral("B_Pesquisa_Principal"), korva::framework::glyphLocaliza());
+    B_Pesquisa_Principal->setVisible(false);
+    B_Filtro = addToolButton(QStringLiteral("B_Filtro"), korva::framework::glyphFiltro());
+    B_Print = addToolButton(QStringLiteral("B_Print"), korva::framework::glyphImprime());
+    Template_Separator2 = addToolSeparator(QStringLiteral("Template_Separator2"));
+    B_Sair = addToolButton(QStringLiteral("B_Sair"), korva::framework::glyphSair());
+    Template_Separator3 = findChild<QWidget *>(QStringLiteral("Template_Separator3"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Novo1 = commandItem(this, PopupMenu1, QStringLiteral("Novo1"), QKeySequence(Qt::Key_Insert), B_Novo);
+    Altera1 = commandItem(this, PopupMenu1, QStringLiteral("Altera1"), QKeySequence(Qt::ALT | Qt::Key_Return), B_Altera);
+    Exclui1 = commandItem(this, PopupMenu1, QStringLiteral("Exclui1"), QKeySequence(Qt::CTRL | Qt::Key_Delete), B_Exclui);
+    N1 = separatorItem(this, PopupMenu1, QStringLiteral("N1"));
+    Filtro1 = commandItem(this, PopupMenu1, QStringLiteral("Filtro1"), QKeySequence(Qt::CTRL | Qt::Key_F), B_Filtro);
+    Imprime1 = commandItem(this, PopupMenu1, QStringLiteral("Imprime1"), QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
+    N2 = separatorItem(this, PopupMenu1, QStringLiteral("N2"));
+    Sair1 = commandItem(this, PopupMenu1, QStringLiteral("Sair1"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
+
+    connect(B_Novo, &QToolButton::clicked, this, guard([this] { B_NovoClick(B_Novo); }));
+    connect(B_Altera, &QToolButton::clicked, this, guard([this] { B_AlteraClick(B_Altera); }));
+    connect(B_Exclui, &QToolButton::clicked, this, guard([this] { B_ExcluiClick(B_Exclui); }));
+    connect(B_Localiza, &QToolButton::clicked, this, guard([this] { B_LocalizaClick(B_Localiza); }));
+    connect(B_Filtro, &QToolButton::clicked, this, guard([this] { B_FiltroClick(B_Filtro); }));
+    connect(B_Print, &QToolButton::clicked, this, guard([this] { B_PrintClick(B_Print); }));
+    connect(B_Sair, &QToolButton::clicked, this, guard([this] { B_SairClick(B_Sair); }));
+    retranslate();
+}
+
+TF_EntryGrid5::~TF_EntryGrid5()
+{
+    MainTable->afterOpen = nullptr;
+    MainTable->afterPost = nullptr;
+    MainTable->afterDelete = nullptr;
+    MainTable->close();  // FormDestroy
+}
+
+QString TF_EntryGrid5::IDS_0()
+{
+    return tr("Listagem ");
+}
+
+void TF_EntryGrid5::retranslate()
+{
+    setWindowTitle(tr("EntryGrid5"));
+    B_Novo->setText(tr("&Novo"));
+    B_Altera->setText(tr("&Altera"));
+    B_Exclui->setText(tr("&Exclui"));
+    B_Localiza->setText(tr("&Localiza"));
+    B_Pesquisa_Principal->setText(QStringLiteral("&Pesquisa"));
+    B_Filtro->setText(tr("&Filtro"));
+    B_Print->setText(tr("&Imprime"));
+    B_Sair->setText(tr("&Sair"));
+    B_Novo->setToolTip(tr("Cria um novo registro"));
+    B_Altera->setToolTip(tr("Altera o registro corrente"));
+    B_Exclui->setToolTip(tr("Exclui o registro corrente"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    B_Pesquisa_Principal->setToolTip(tr("Localiza um registro"));
+    B_Filtro->setToolTip(tr("Filtra os dados"));
+    B_Print->setToolTip(tr("Imprime relatório de conferência"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+    const QList<QPair<QAction *, QToolButton *>> items = {
+        {Novo1, B_Novo}, {Altera1, B_Altera}, {Exclui1, B_Exclui}, {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
+    for (const auto &[item, button] : items)
+        item->setText(button->text());
+}
+
+void TF_EntryGrid5::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    TF_Global_Form5::changeEvent(event);
+}
+
+void TF_EntryGrid5::showEvent(QShowEvent *event)
+{
+    TF_Global_Form5::showEvent(event);
+    if (!event->spontaneous())
+        korva::ui::runGuarded([this] { FormShow(this); });
+}
+
+void TF_EntryGrid5::FormShow(QObject *)
+{
+    Q_Criterio_Filtro2->open();
+    QCoreApplication::processEvents();
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+    MainTable->open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::closeEvent(QCloseEvent *event)
+{
+    Q_Criterio_Filtro2->close();  // the filter's criteria are forgotten with the window
+    event->accept();
+}
+
+void TF_EntryGrid5::keyPressEvent(QKeyEvent *event)
+{
+    // Without key preview only keys sent to the form itself arrive here; Enter moves on, memos included.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    TF_Global_Form5::keyPressEvent(event);
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes()
+{
+    B_Novo->setEnabled(!NO_Insert);
+    const bool rows = MainTable->active() && !MainTable->isEmpty();
+    for (QToolButton *b : {B_Altera, B_Print})
+        if (!b->isHidden())
+            b->setEnabled(rows);
+    if (!B_Exclui->isHidden())
+        B_Exclui->setEnabled(rows && !NO_Delete);
+    Novo1->setEnabled(B_Novo->isEnabled());
+    Altera1->setEnabled(B_Altera->isEnabled());
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+    Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+void TF_EntryGrid5::sortBy(korva::ui::DBGrid *grid, int column, const QString &direction)
+{
+    korva::db::Query *q = grid ? grid->dataSet() : nullptr;
+    if (!q || column < 0 || column >= grid->columns().size())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct ResetCursor {
+        ~ResetCursor() { QApplication::restoreOverrideCursor(); }
+    } reset;
+    q->setSql(korva::framework::withTitleSort(q->sql(), grid->columns().at(column).fieldName, direction));
+    q->open();
+}
+
+void TF_EntryGrid5::CliqueTitulo(korva::ui::DBGrid *grid, int column)
+{
+    sortBy(grid, column, {});
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(korva::ui::DBGrid *view, int column, bool ascendingNow)
+{
+    sortBy(view, column, ascendingNow ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}
+
+void TF_EntryGrid5::B_NovoClick(QObject *) {}
+
+void TF_EntryGrid5::B_AlteraClick(QObject *) {}
+
+void TF_EntryGrid5::B_ExcluiClick(QObject *) {}
+
+void TF_EntryGrid5::B_LocalizaClick(QObject *)
+{
+    // The focused control hands its edited value to its field before a descendant's search runs.
+    if (QWidget *w = QApplication::focusWidget(); w && w->window() == this)
+        w->clearFocus();
+}
+
+void TF_EntryGrid5::B_FiltroClick(QObject *)
+{
+    F_FiltroGlobal2 = new TF_FiltroGlobal2(this);
+    struct Release {
+        TF_EntryGrid5 *form;
+        ~Release()
+        {
+            delete form->F_FiltroGlobal2;
+            form->F_FiltroGlobal2 = nullptr;
+        }
+    } release{this};
+    TF_FiltroGlobal2::CopiaCriterios(*Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
+    F_FiltroGlobal2->Filtro(*MainTable);
+    if (F_FiltroGlobal2->OK)
+        TF_FiltroGlobal2::CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
+}
+
+void TF_EntryGrid5::B_PrintClick(QObject *)
+{
+    // The grid listing (Grid, cxGridTV or cxGridBandTV) is printed by the listing report, which is not
+    // part of this build yet: the command has no effect, as with no grid set.
+}
+
+void TF_EntryGrid5::B_SairClick(QObject *)
+{
+    close();
+}

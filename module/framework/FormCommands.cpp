@@ -1,0 +1,30 @@
+// Command menu items of the forms.
+#include "module/framework/FormCommands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+QAction *commandItem(QWidget *form, QMenu *menu, const QString &name, const QKeySequence &shortcut,
+                     QToolButton *button)
+{
+    auto *a = new QAction(form);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    a->setShortcutContext(Qt::WindowShortcut);
+    menu->addAction(a);
+    form->addAction(a);
+    if (button)  // a disabled button ignores the click
+        QObject::connect(a, &QAction::triggered, button, [button] { button->click(); });
+    return a;
+}
+
+QAction *separatorItem(QWidget *form, QMenu *menu, const QString &name)
+{
+    auto *a = new QAction(form);
+    a->setObjectName(name);
+    a->setSeparator(true);
+    menu->addAction(a);
+    return a;
+}

@@ -1,0 +1,15 @@
+// Popup-menu items of the forms' commands: each fires its tool-strip button's click, so a descendant's
+// button handler also serves the menu and its shortcut key, which acts anywhere in the window.
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+QAction *commandItem(QWidget *form, QMenu *menu, const QString &name, const QKeySequence &shortcut,
+                     QToolButton *button);
+QAction *separatorItem(QWidget *form, QMenu *menu, const QString &name);
