@@ -18,6 +18,8 @@
 
 using namespace korva::framework;
 
+TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     : PesquisaGlobalBase(QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"), parent)
 {

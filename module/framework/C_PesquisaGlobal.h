@@ -45,3 +45,6 @@ private:
     void setSearchParameter();
     void retranslate();
 };
+
+// The module-wide instance (created at load, freed by LibExit).
+extern TF_PesquisaGlobal *F_PesquisaGlobal;

@@ -2,6 +2,8 @@
 #include "module/host/U_Modulo.h"
 #include "module/dbroutines/U_Consultas.h"
 #include "module/host/U_Datamodule_Library.h"
+#include "module/framework/C_PesquisaGlobal.h"
+#include "module/framework/C_PesquisaGlobal2.h"
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/framework/U_Erro.h"
 #include "module/invoicing/U_Fatura_CTe.h"
@@ -23,10 +25,19 @@ namespace {
 
 bool g_initialized = false;
 
+// Clears the global, then frees its object.
+template <typename T>
+void liberaGlobal(T *&global)
+{
+    T *object = global;
+    global = nullptr;
+    delete object;
+}
+
 // The translation catalogues of the module (compiled into it: they must go before it is unloaded).
 QStringList catalogos()
 {
-    return {QStringLiteral("framework")};
+    return {QStringLiteral("framework"), QStringLiteral("lookup")};
 }
 std::function<QDateTime()> g_localClock = [] { return QDateTime::currentDateTime(); };
 QList<QPointer<QWidget>> g_nonModal;
@@ -52,6 +63,8 @@ void InicializaModulo()
     for (const QString &catalogue : catalogos())
         korva::ui::LanguageDispatcher::instance().addCatalogue(catalogue);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+    F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr);
     F_Erro = new TF_Erro(nullptr);
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     // Short dates: the module formats every date with an explicit "dd/MM/yyyy", so no process-wide
@@ -148,15 +161,11 @@ void LibExit()
     g_nonModal.clear();
     // Shared forms first (lookup dialogs, error form), the data module last; each global is cleared
     // before its object goes.
-    TF_PesquisaGlobal5 *pesquisa5 = F_PesquisaGlobal5;
-    F_PesquisaGlobal5 = nullptr;
-    delete pesquisa5;
-    TF_Erro *erro = F_Erro;
-    F_Erro = nullptr;
-    delete erro;
-    TDataModule_Library *dm = DataModule_Library;
-    DataModule_Library = nullptr;
-    delete dm;
+    liberaGlobal(F_PesquisaGlobal5);
+    liberaGlobal(F_PesquisaGlobal2);
+    liberaGlobal(F_PesquisaGlobal);
+    liberaGlobal(F_Erro);
+    liberaGlobal(DataModule_Library);
     korva::ui::setExceptionHandler({});
     for (const QString &catalogue : catalogos())
         korva::ui::LanguageDispatcher::instance().removeCatalogue(catalogue);

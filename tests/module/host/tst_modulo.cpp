@@ -1,5 +1,9 @@
 // The module's lifecycle and its lookups, against a small database of the test's own.
 #include "module/dbroutines/U_Consultas.h"
+#include "module/framework/C_PesquisaGlobal.h"
+#include "module/framework/C_PesquisaGlobal2.h"
+#include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/U_Erro.h"
 #include "module/host/U_Datamodule_Library.h"
 #include "module/host/U_Modulo.h"
 
@@ -54,6 +58,7 @@ private slots:
         qputenv("KORVA_ROLE_PASSWORD", "segredo");
         faturacte::InicializaModulo();
         QVERIFY(DataModule_Library);
+        QVERIFY(F_PesquisaGlobal5 && F_PesquisaGlobal2 && F_PesquisaGlobal && F_Erro);
     }
 
     void init()
@@ -261,8 +266,11 @@ private slots:
 
     void cleanupTestCase()
     {
+        QPointer<QObject> shared[] = {F_PesquisaGlobal5, F_PesquisaGlobal2, F_PesquisaGlobal, F_Erro, DataModule_Library};
         faturacte::LibExit();
-        QVERIFY(!DataModule_Library);
+        QVERIFY(!DataModule_Library && !F_PesquisaGlobal5 && !F_PesquisaGlobal2 && !F_PesquisaGlobal && !F_Erro);
+        for (const auto &p : shared)
+            QVERIFY(!p);  // freed, not just forgotten
     }
 };
 
