@@ -25,6 +25,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *owner) : TF_Global_Form5(owner)
 {
     setObjectName(QStringLiteral("F_EntryGrid5"));
     setWindowFlags(Qt::Window);
+    setWindowTitle(QStringLiteral("EntryGrid5"));  // descendants set their own
     resize(800, 500);
 
     UPD_MainTable = new korva::db::UpdateSql(this);
@@ -113,7 +114,6 @@ QString TF_EntryGrid5::IDS_0()
 
 void TF_EntryGrid5::retranslate()
 {
-    setWindowTitle(tr("EntryGrid5"));
     B_Novo->setText(tr("&Novo"));
     B_Altera->setText(tr("&Altera"));
     B_Exclui->setText(tr("&Exclui"));

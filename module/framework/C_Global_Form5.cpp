@@ -115,5 +115,9 @@ void TF_Global_Form5::changeEvent(QEvent *event)
 
 void TF_Global_Form5::retranslate()
 {
-    setWindowTitle(tr("<Inserir um Título>"));
+    // Only the placeholder follows the language: a descendant's own caption is the descendant's to translate.
+    if (windowTitle().isEmpty() || windowTitle() == m_placeholderTitle) {
+        m_placeholderTitle = tr("<Inserir um Título>");
+        setWindowTitle(m_placeholderTitle);
+    }
 }

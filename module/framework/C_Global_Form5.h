@@ -41,4 +41,5 @@ private:
 
     QHBoxLayout *m_toolLayout = nullptr;
     QWidget *m_client = nullptr;
+    QString m_placeholderTitle;
 };

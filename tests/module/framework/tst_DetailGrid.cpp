@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/languagedispatcher.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screenshot.h"
@@ -245,6 +246,39 @@ private slots:
         form.NovoRegistro(table.get());
         QCOMPARE(messages.texts(), QStringList{"Dados alterados. Deseja gravar o registro?"});
         QCOMPARE(count("id = 4"), 1);
+    }
+
+    void questionsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("novo");
+        QTest::newRow("pt") << 1 << "Deseja excluir registro?" << "&Novo";
+        QTest::newRow("es") << 2 << "Desea borrar el registro?" << "&Nuevo";
+        QTest::newRow("en") << 3 << "Do you delete record?" << "&New";
+    }
+
+    void questionsFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, question);
+        QFETCH(QString, novo);
+        auto &dispatcher = ui::LanguageDispatcher::instance();
+        dispatcher.addCatalogue("framework");
+        dispatcher.setActiveLanguage(language);
+        TF_DetailGrid5 form;
+        QCOMPARE(form.B_Novo->text(), novo);
+        QCOMPARE(form.B_Grava->text(), QStringLiteral("&Grava"));  // Portuguese in every language
+        test::MessageRecorder messages;
+        messages.answer(ui::MsgAnswer::No);
+        form.ExcluiRegistro(table.get(), true, 0);
+        QCOMPARE(messages.texts(), QStringList{question});
+        if (language != 2) {
+            form.show();
+            test::saveScreenshot(&form, "TF_DetailGrid5");
+            form.hide();
+        }
+        dispatcher.setActiveLanguage(1);
     }
 
     void enterMovesToNextControl()

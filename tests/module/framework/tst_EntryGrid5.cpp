@@ -8,6 +8,7 @@
 #include "platform/db/routines.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/gridcolumn.h"
+#include "platform/ui/languagedispatcher.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/screenshot.h"
 
@@ -92,8 +93,6 @@ private slots:
         QCOMPARE(form.Novo1->isEnabled(), form.B_Novo->isEnabled());
         QCOMPARE(form.Exclui1->isEnabled(), form.B_Exclui->isEnabled());
         QCOMPARE(form.Imprime1->isEnabled(), form.B_Print->isEnabled());
-        if (enabled == "1111")
-            test::saveScreenshot(&form, "TF_EntryGrid5");
         form.close();
     }
 
@@ -138,11 +137,33 @@ private slots:
         QVERIFY(!form.Q_Criterio_Filtro2->active());           // forgotten with the window
     }
 
+    void languageSwitchRetranslates_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("altera");
+        QTest::addColumn<QString>("ids0");
+        QTest::newRow("pt") << 1 << "&Altera" << "Listagem ";
+        QTest::newRow("es") << 2 << "&Edita" << "Listado";
+        QTest::newRow("en") << 3 << "&Edit" << "Report";
+    }
+
     void languageSwitchRetranslates()
     {
-        ListaTeste form({"select id, nome from korva_fis.item"});
-        QCOMPARE(form.B_Altera->text(), QStringLiteral("&Altera"));
-        QCOMPARE(TF_EntryGrid5::IDS_0(), QStringLiteral("Listagem "));
+        QFETCH(int, language);
+        QFETCH(QString, altera);
+        QFETCH(QString, ids0);
+        auto &dispatcher = ui::LanguageDispatcher::instance();
+        dispatcher.addCatalogue("framework");
+        ListaTeste form({"select id, nome from korva_fis.item order by id"});
+        form.show();
+        dispatcher.setActiveLanguage(language);
+        QCOMPARE(form.B_Altera->text(), altera);
+        QCOMPARE(form.Altera1->text(), altera);
+        QCOMPARE(TF_EntryGrid5::IDS_0(), ids0);
+        if (language != 2)
+            test::saveScreenshot(&form, "TF_EntryGrid5");
+        dispatcher.setActiveLanguage(1);
+        form.close();
     }
 };
 
