@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/oradate.h"
 #include "platform/db/oraformat.h"
+#include "platform/db/routines.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqltokens.h"
 #include "platform/db/translator.h"
@@ -120,8 +121,19 @@ void Query::clearSql()
     sqlChanged();
 }
 
+std::shared_ptr<const Translation> Query::translation()
+{
+    // Kept until the SQL or the routine registry changes: a reopen skips joining and hashing the text.
+    if (!m_translation || m_translationGeneration != routines::generation()) {
+        m_translation = translate(sqlText());
+        m_translationGeneration = routines::generation();
+    }
+    return m_translation;
+}
+
 void Query::sqlChanged()
 {
+    m_translation.reset();
     close();
     m_params.rebuild(parameterNames(sqlText()));
 }
@@ -141,7 +153,7 @@ void Query::open()
         beforeOpen(*this);
     Database &d = db();
     Connection *c = d.connection();
-    const auto tr = translate(sqlText());
+    const auto tr = translation();
     if (tr->statements.empty() || !tr->statements.back().isQuery)
         throw DatabaseError(QStringLiteral("Error creating cursor handle"));
     const QVariantList values = m_params.boundValues();
@@ -292,7 +304,7 @@ void Query::execSql()
 {
     Database &d = db();
     Connection *c = d.connection();
-    const auto tr = translate(sqlText());
+    const auto tr = translation();
     const QVariantList values = m_params.boundValues();
     m_rowsAffected = 0;
     for (const TranslatedStatement &st : tr->statements) {

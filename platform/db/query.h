@@ -161,6 +161,7 @@ private:
     void setCurrent(int pos, bool scrollEvents = true);
     void requireBrowse(const char *what);
     void insertAt(int pos);
+    std::shared_ptr<const struct Translation> translation();
     void applyRow(const QStringList &sql, int rowId, int originalId);
     int originalOf(int rowId) const;
     void notifyReset();
@@ -192,6 +193,8 @@ private:
     bool m_pendingReset = false;
     int m_rowsAffected = 0;
     std::vector<std::pair<int, std::function<void()>>> m_postHooks;
+    std::shared_ptr<const struct Translation> m_translation;
+    int m_translationGeneration = -1;
     int m_nextHookId = 0;
 };
 
