@@ -1,0 +1,72 @@
+// The amount-in-words and PDF-merge commands of faturacte, run as a user would.
+#include <QPainter>
+#include <QPdfWriter>
+#include <QtTest>
+
+class TstFaturacteCli : public QObject
+{
+    Q_OBJECT
+    QString exe = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
+
+    int run(const QStringList &args, QString *out)
+    {
+        QProcess p;
+        p.start(exe, args);
+        p.waitForFinished(60000);
+        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    static void onePagePdf(const QString &path, const QString &text)
+    {
+        QPdfWriter w(path);
+        QPainter p(&w);
+        p.drawText(QRect(0, 0, 4000, 1000), text);
+    }
+
+private slots:
+    void extenso_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("comma") << QStringList{"extenso", "1234,56"} << 0
+                               << "um mil, duzentos e trinta e quatro reais e cinquenta e seis centavos";
+        QTest::newRow("dot") << QStringList{"extenso", "2.01"} << 0 << "dois reais e um centavo";
+        QTest::newRow("currency") << QStringList{"extenso", "1.50", "--currency", "dolar,dolares,cent,cents"} << 0
+                                  << "um dolar e cinquenta cents";
+        QTest::newRow("not a number") << QStringList{"extenso", "abc"} << 2 << "";
+        QTest::newRow("bad currency") << QStringList{"extenso", "1", "--currency", "a,b"} << 2 << "";
+    }
+
+    void extenso()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, rc);
+        QFETCH(QString, out);
+        QString got;
+        QCOMPARE(run(args, &got), rc);
+        QCOMPARE(got, out);
+    }
+
+    void mergePdfKeepsPageOrder()
+    {
+        QTemporaryDir dir;
+        onePagePdf(dir.filePath("a.pdf"), "PRIMEIRA");
+        onePagePdf(dir.filePath("b.pdf"), "SEGUNDA");
+        QString out;
+        const QString merged = dir.filePath("m.pdf");
+        QCOMPARE(run({"merge-pdf", merged, dir.filePath("a.pdf"), dir.filePath("b.pdf"), dir.filePath("a.pdf")}, &out), 0);
+        QProcess text;
+        text.start("pdftotext", {merged, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString all = QString::fromUtf8(text.readAllStandardOutput());
+        const QStringList pages = all.split(QChar('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 3);
+        QVERIFY(pages[0].contains("PRIMEIRA") && pages[1].contains("SEGUNDA") && pages[2].contains("PRIMEIRA"));
+        QVERIFY(run({"merge-pdf", merged, dir.filePath("missing.pdf")}, &out) != 0);
+    }
+};
+
+QTEST_MAIN(TstFaturacteCli)
+#include "tst_faturacte_cli.moc"
