@@ -1,34 +1,689 @@
-// The invoice list (its filters, grid and commands come with the invoicing work; this is the window shell).
+// The invoice list.
 #include "module/invoicing/U_Fatura_CTe.h"
+#include "module/invoicing/U_FaturaCTeDetalhe.h"
+#include "module/invoicing/U_FaturaModelo.h"
 
+#include "module/dbroutines/U_ClausulaIn.h"
 #include "module/dbroutines/U_Consultas.h"
+#include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/NumEdit.h"
 
-#include <QEvent>
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/errors.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombo.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+using korva::db::DataSetState;
+using korva::ui::guard;
+using korva::ui::MsgKind;
 
 TF_Fatura_CTe *F_Fatura_CTe = nullptr;
 
-TF_Fatura_CTe::TF_Fatura_CTe(QWidget *owner) : QWidget(owner, Qt::Window), m_info(new QLabel(this))
+namespace {
+
+const QColor kCorAbertas = Qt::black;
+const QColor kCorFechadas = QColor(0, 0, 128); // navy
+const QColor kCorCanceladas = Qt::red;
+
+[[noreturn]] void recusa(MsgKind kind, const QString &texto)
+{
+    korva::ui::showMessage(kind, texto);
+    throw korva::Abort();
+}
+
+// Small flat glyphs of the selection buttons, drawn in code like the rest of the module's glyphs.
+QIcon glyphSelecao(int kind)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 1.2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 2.5, 11, 11));
+    if (kind != 0) {
+        p.setPen(QPen(kind == 1 ? QColor(0, 128, 0) : QColor(128, 0, 0), 2));
+        if (kind == 1) {
+            p.drawLine(QPointF(5, 8), QPointF(7.5, 10.5));
+            p.drawLine(QPointF(7.5, 10.5), QPointF(11.5, 5));
+        } else {
+            p.drawLine(QPointF(5, 5), QPointF(11, 11));
+            p.drawLine(QPointF(11, 5), QPointF(5, 11));
+        }
+    } else {
+        p.setPen(QPen(QColor(0, 0, 128), 1.5));
+        p.drawLine(QPointF(5, 8), QPointF(11, 8));
+        p.drawLine(QPointF(9, 6), QPointF(11, 8));
+        p.drawLine(QPointF(9, 10), QPointF(11, 8));
+    }
+    return QIcon(pm);
+}
+
+QToolButton *botaoSelecao(QWidget *parent, const QString &name, int kind)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setIcon(glyphSelecao(kind));
+    b->setFixedSize(26, 24);
+    return b;
+}
+
+} // namespace
+
+TF_Fatura_CTe::TF_Fatura_CTe(QWidget *owner) : TF_EntryGrid5(owner)
 {
     setObjectName(QStringLiteral("F_Fatura_CTe"));
-    resize(1000, 640);
-    auto *layout = new QVBoxLayout(this);
-    m_info->setObjectName(QStringLiteral("lblEmpresa"));
-    m_info->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_info);
+    resize(1024, 640);
+    if (!F_Fatura_CTe)
+        F_Fatura_CTe = this;
+
+    fatura::configuraFaturas(*MainTable, *UPD_MainTable);
+    MainTable->afterInsert = [this](korva::db::Query &) { MainTableAfterInsert(); };
+    MainTable->beforePost = [this](korva::db::Query &) { MainTableBeforePost(); };
+
+    Q_Empresa = new korva::db::Query(this);
+    Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Empresa->setSql(fatura::sqlEmpresas());
+    DS_Empresa = new korva::ui::DataSource(Q_Empresa, this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    Q_Parametros = new korva::db::Query(this);
+    Q_Parametros->setObjectName(QStringLiteral("Q_Parametros"));
+    Q_Parametros->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Parametros->setSql(fatura::sqlParametros());
+
+    buildFilters();
+    buildGrid();
     retranslate();
+
+    // Creation: the list starts empty, since the state parameters have no value until the first locate.
+    Q_Empresa->open();
+    dblEmpresa->setKeyValue(EmpresaAtual());
+    abreParametros();
+    edtEmitente->setValue(0);
+    AbreFaturas();
+}
+
+TF_Fatura_CTe::~TF_Fatura_CTe()
+{
+    MainTable->afterInsert = nullptr;
+    MainTable->beforePost = nullptr;
+    if (F_Fatura_CTe == this)
+        F_Fatura_CTe = nullptr;
+}
+
+void TF_Fatura_CTe::buildFilters()
+{
+    auto *filtros = new QGroupBox(clientArea());
+    filtros->setObjectName(QStringLiteral("pnlFiltros"));
+    auto *grid = new QGridLayout(filtros);
+    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+
+    dblEmpresa = new korva::ui::DBLookupCombo(filtros);
+    dblEmpresa->setObjectName(QStringLiteral("dblEmpresa"));
+    dblEmpresa->setListSource(DS_Empresa);
+    dblEmpresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    dblEmpresa->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    dblEmpresa->setMinimumWidth(360);
+    connect(dblEmpresa, &korva::ui::DBLookupCombo::keySelected, this, guard([this] { dblEmpresaCloseUp(); }));
+
+    edtEmitente = new TNumEdit(filtros);
+    edtEmitente->setObjectName(QStringLiteral("edtEmitente"));
+    edtEmitente->setDecimals(0);
+    edtEmitente->setShowSeparator(true);
+    edtEmitente->setFixedWidth(90);
+    edtEmitente->installEventFilter(this);
+    b_emitente = new QToolButton(filtros);
+    b_emitente->setObjectName(QStringLiteral("b_emitente"));
+    b_emitente->setAutoRaise(true);
+    b_emitente->setText(QStringLiteral("..."));
+    b_emitente->setFocusPolicy(Qt::NoFocus);
+    connect(b_emitente, &QToolButton::clicked, this, guard([this] { b_emitenteClick(); }));
+    lblEmitenteNome = new QLabel(filtros);
+    lblEmitenteNome->setObjectName(QStringLiteral("lblEmitenteNome"));
+    QFont bold = lblEmitenteNome->font();
+    bold.setBold(true);
+    lblEmitenteNome->setFont(bold);
+    lblEmitenteNome->setStyleSheet(QStringLiteral("color: navy;"));
+    lblEmitenteNome->setMinimumWidth(280);
+
+    ckbPeriodo = new QCheckBox(filtros);
+    ckbPeriodo->setObjectName(QStringLiteral("ckbPeriodo"));
+    connect(ckbPeriodo, &QCheckBox::clicked, this, guard([this] { ckbPeriodoClick(); }));
+    edtDataInicial = new korva::ui::DateEdit(filtros);
+    edtDataInicial->setObjectName(QStringLiteral("edtDataInicial"));
+    edtDataFinal = new korva::ui::DateEdit(filtros);
+    edtDataFinal->setObjectName(QStringLiteral("edtDataFinal"));
+    for (auto *d : {edtDataInicial, edtDataFinal})
+        d->setFixedWidth(90);
+
+    const auto estado = [&](const QString &name, const QColor &cor) {
+        auto *c = new QCheckBox(filtros);
+        c->setObjectName(name);
+        c->setFont(bold);
+        QPalette pal = c->palette();
+        pal.setColor(QPalette::WindowText, cor);
+        c->setPalette(pal);
+        return c;
+    };
+    cbAbertas = estado(QStringLiteral("cbAbertas"), kCorAbertas);
+    cbFechadas = estado(QStringLiteral("cbFechadas"), kCorFechadas);
+    cbcanceladas = estado(QStringLiteral("cbcanceladas"), kCorCanceladas);
+    cbAbertas->setChecked(true);
+
+    auto *lblEmpresa = new QLabel(filtros);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    auto *lblTomador = new QLabel(filtros);
+    lblTomador->setObjectName(QStringLiteral("lblTomador"));
+    auto *lblAte = new QLabel(filtros);
+    lblAte->setObjectName(QStringLiteral("lblAte"));
+    auto *lblSituacao = new QLabel(filtros);
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+
+    auto *tomador = new QHBoxLayout;
+    tomador->setSpacing(2);
+    tomador->addWidget(edtEmitente);
+    tomador->addWidget(b_emitente);
+    tomador->addSpacing(6);
+    tomador->addWidget(lblEmitenteNome, 1);
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(ckbPeriodo);
+    periodo->addWidget(edtDataInicial);
+    periodo->addWidget(lblAte);
+    periodo->addWidget(edtDataFinal);
+    periodo->addStretch(1);
+    auto *estados = new QHBoxLayout;
+    estados->setSpacing(14);
+    estados->addWidget(cbAbertas);
+    estados->addWidget(cbFechadas);
+    estados->addWidget(cbcanceladas);
+    estados->addStretch(1);
+
+    grid->addWidget(lblEmpresa, 0, 0);
+    grid->addWidget(dblEmpresa, 0, 1);
+    grid->addWidget(lblTomador, 0, 2);
+    grid->addLayout(tomador, 0, 3);
+    grid->addLayout(periodo, 1, 1);
+    grid->addWidget(lblSituacao, 1, 2);
+    grid->addLayout(estados, 1, 3);
+    grid->setColumnStretch(3, 1);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    layout->addWidget(filtros);
+    setTabOrder(dblEmpresa, edtEmitente);
+    setTabOrder(edtEmitente, ckbPeriodo);
+    setTabOrder(ckbPeriodo, edtDataInicial);
+    setTabOrder(edtDataInicial, edtDataFinal);
+    setTabOrder(edtDataFinal, cbAbertas);
+    setTabOrder(cbAbertas, cbFechadas);
+    setTabOrder(cbFechadas, cbcanceladas);
+}
+
+void TF_Fatura_CTe::buildGrid()
+{
+    cxgFaturaCTe = new korva::ui::DBGrid(clientArea());
+    cxgFaturaCTe->setObjectName(QStringLiteral("cxgFaturaCTe"));
+    cxgFaturaCTe->setDataSource(DS_MainTable);
+    cxgFaturaCTe->setCentredHeaders(true);
+    cxgFaturaCTe->setAlternatingRowColors(true);
+    cxgFaturaCTe->setCellColorHook([this](int row, int) {
+        korva::ui::CellColors cores;
+        korva::db::Field *f = MainTable->findField(QStringLiteral("DESC_SITUACAO"));
+        if (!f)
+            return cores;
+        const QString situacao = MainTable->cellValue(row, f->index()).toString();
+        if (situacao == QLatin1String("Aberta"))
+            cores.foreground = kCorAbertas;
+        else if (situacao == QLatin1String("Fechada"))
+            cores.foreground = kCorFechadas;
+        else if (situacao == QLatin1String("Cancelada"))
+            cores.foreground = kCorCanceladas;
+        return cores;
+    });
+    connect(cxgFaturaCTe, &QAbstractItemView::doubleClicked, this, [this] {
+        if (B_Altera->isEnabled())
+            B_Altera->click();
+    });
+
+    auto *rodape = new QWidget(clientArea());
+    rodape->setObjectName(QStringLiteral("pnlSelecao"));
+    auto *botoes = new QHBoxLayout(rodape);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    botoes->setSpacing(2);
+    b_InverterSelecao = botaoSelecao(rodape, QStringLiteral("b_InverterSelecao"), 0);
+    b_DesmarcarTodos = botaoSelecao(rodape, QStringLiteral("b_DesmarcarTodos"), 2);
+    b_SelecionarTodos = botaoSelecao(rodape, QStringLiteral("b_SelecionarTodos"), 1);
+    for (auto *b : {b_InverterSelecao, b_DesmarcarTodos, b_SelecionarTodos})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    connect(b_InverterSelecao, &QToolButton::clicked, this, guard([this] { InverteSelecao(); }));
+    connect(b_DesmarcarTodos, &QToolButton::clicked, this, guard([this] { MarcaSelecao(0); }));
+    connect(b_SelecionarTodos, &QToolButton::clicked, this, guard([this] { MarcaSelecao(1); }));
+
+    auto *layout = static_cast<QVBoxLayout *>(clientArea()->layout());
+    layout->addWidget(cxgFaturaCTe, 1);
+    layout->addWidget(rodape);
 }
 
 void TF_Fatura_CTe::retranslate()
 {
     setWindowTitle(tr("Fatura CTe"));
-    m_info->setText(tr("Empresa: %1").arg(NomeEmpresa(EmpresaAtual().toDouble())));
+    findChild<QGroupBox *>(QStringLiteral("pnlFiltros"))->setTitle(tr("Filtros"));
+    findChild<QLabel *>(QStringLiteral("lblEmpresa"))->setText(tr("Empresa"));
+    findChild<QLabel *>(QStringLiteral("lblTomador"))->setText(tr("Tomador"));
+    findChild<QLabel *>(QStringLiteral("lblAte"))->setText(tr("até"));
+    findChild<QLabel *>(QStringLiteral("lblSituacao"))->setText(tr("Situação"));
+    ckbPeriodo->setText(tr("Periodo Emissão"));
+    cbAbertas->setText(tr("Abertas"));
+    cbFechadas->setText(tr("Fechadas"));
+    cbcanceladas->setText(tr("Canceladas"));
+    b_emitente->setToolTip(tr("Pesquisa o tomador (F3)"));
+    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
+
+    using korva::ui::GridColumn;
+    QList<GridColumn> cols;
+    GridColumn sel;
+    sel.fieldName = QStringLiteral("SEL");
+    sel.checkBox = true;
+    sel.width = 28;
+    cols << sel;
+    const auto col = [&](const QString &caption, const QString &field, int width, bool readOnly = true) {
+        GridColumn c;
+        c.caption = caption;
+        c.fieldName = field;
+        c.width = width;
+        c.readOnly = readOnly;
+        cols << c;
+    };
+    col(tr("ID"), QStringLiteral("ID_CTE_FATURA"), 60, false);
+    col(tr("Fatura"), QStringLiteral("NUMERO_FATURA"), 85);
+    col(tr("Tomador"), QStringLiteral("TOMADOR"), 250);
+    col(tr("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 85);
+    col(tr("Emissão"), QStringLiteral("DATA_EMISSAO"), 85);
+    col(tr("Criação"), QStringLiteral("DATA_CRIACAO"), 85);
+    col(tr("Usuario Criação"), QStringLiteral("USUARIO_CRIACAO"), 105);
+    col(tr("Situação"), QStringLiteral("DESC_SITUACAO"), 80);
+    col(tr("Data Cancelamento"), QStringLiteral("CANCELAMENTO_DATA"), 120);
+    col(tr("Motivo Cancelamento"), QStringLiteral("CANCELAMENTO_MOTIVO"), 320);
+    GridColumn chave;
+    chave.fieldName = QStringLiteral("ID_CTE_FATURA");
+    chave.visible = false;
+    chave.readOnly = true;
+    cols << chave;
+    for (GridColumn &c : cols)
+        if (c.fieldName.startsWith(QLatin1String("DATA_")) || c.fieldName == QLatin1String("CANCELAMENTO_DATA"))
+            c.displayFormat = QStringLiteral("dd/mm/yyyy");
+    cxgFaturaCTe->setColumns(cols);
 }
 
-void TF_Fatura_CTe::changeEvent(QEvent *e)
+void TF_Fatura_CTe::changeEvent(QEvent *event)
 {
-    if (e->type() == QEvent::LanguageChange)
+    TF_EntryGrid5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
         retranslate();
-    QWidget::changeEvent(e);
+}
+
+double TF_Fatura_CTe::EmpresaSelecionada() const
+{
+    return dblEmpresa->keyValue().toDouble();
+}
+
+TF_FaturaCTeDetalhe *TF_Fatura_CTe::detalhe()
+{
+    if (!F_FaturaCTeDetalhe)
+        F_FaturaCTeDetalhe = new TF_FaturaCTeDetalhe(this);
+    return F_FaturaCTeDetalhe;
+}
+
+void TF_Fatura_CTe::FormShow(QObject *Sender)
+{
+    TF_EntryGrid5::FormShow(Sender);
+    ckbPeriodoClick();
+    cbAbertas->setChecked(true);
+    detalhe();
+}
+
+void TF_Fatura_CTe::AbreFaturas()
+{
+    MainTable->close();
+    MainTable->paramByName(QStringLiteral("FILTRA_DATA")).setAsFloat(ckbPeriodo->isChecked() ? 1 : 0);
+    const auto data = [](korva::ui::DateEdit *e) {
+        const QDate d = e->date();
+        return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+    };
+    MainTable->paramByName(QStringLiteral("DATA_INICIO")).setDataType(korva::db::ParamType::DateTime);
+    MainTable->paramByName(QStringLiteral("DATA_INICIO")).setValue(data(edtDataInicial));
+    MainTable->paramByName(QStringLiteral("DATA_FINAL")).setDataType(korva::db::ParamType::DateTime);
+    MainTable->paramByName(QStringLiteral("DATA_FINAL")).setValue(data(edtDataFinal));
+    MainTable->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(EmpresaSelecionada());
+    MainTable->paramByName(QStringLiteral("TOMADOR")).setAsFloat(edtEmitente->Value());
+    MainTable->open();
+}
+
+void TF_Fatura_CTe::abreParametros()
+{
+    Q_Parametros->close();
+    Q_Parametros->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(EmpresaSelecionada());
+    Q_Parametros->open();
+}
+
+void TF_Fatura_CTe::dblEmpresaCloseUp()
+{
+    abreParametros();
+    if (!Q_Parametros->isEmpty()) {
+        edtEmitente->setValue(Q_Parametros->fieldByName(QStringLiteral("CODIGO_ENTIDADE")).asFloat());
+        lblEmitenteNome->setText(Q_Parametros->fieldByName(QStringLiteral("NOME")).asString());
+    } else {
+        edtEmitente->setValue(0);
+        lblEmitenteNome->clear();
+    }
+}
+
+void TF_Fatura_CTe::ckbPeriodoClick()
+{
+    const bool on = ckbPeriodo->isChecked();
+    for (korva::ui::DateEdit *e : {edtDataInicial, edtDataFinal}) {
+        e->setReadOnly(!on);
+        e->setEnabled(on);
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base, on ? QColor(Qt::white) : palette().color(QPalette::Window));
+        e->setPalette(pal);
+        if (!on)
+            e->setDate(QDate());
+    }
+}
+
+bool TF_Fatura_CTe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtEmitente) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+            korva::ui::runGuarded([this] { b_emitenteClick(); });
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // A message box taking the activation is neither leaving nor entering the box; nor is the
+            // focus given back after a refusal.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_refocando)
+                korva::ui::runGuarded([this] { edtEmitenteExit(); });
+        }
+    }
+    return TF_EntryGrid5::eventFilter(watched, event);
+}
+
+double TF_Fatura_CTe::entidadeDoTomador(bool focarAoRecusar)
+{
+    korva::db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT ID_ENTIDADE FROM KORVA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :codigo_entidade")});
+    q.paramByName(QStringLiteral("codigo_entidade")).setAsFloat(edtEmitente->Value());
+    q.open();
+    const double id = q.isEmpty() ? 0 : q.field(0).asFloat();
+    if (id != 0 && EntidadeAtiva(id) == 0) {
+        korva::ui::showMessage(MsgKind::Error, tr("Atenção! Esse Tomador encontra-se inativado no Sistema. "
+                                                  "Verificar o Cadastro de Entidades! "));
+        if (focarAoRecusar) {
+            m_refocando = true;
+            edtEmitente->setFocus();
+            m_refocando = false;
+        }
+        throw korva::Abort();
+    }
+    return id;
+}
+
+void TF_Fatura_CTe::edtEmitenteExit()
+{
+    if (edtEmitente->Value() == 0)
+        return;
+    const QVariant nome = BuscaValor(QStringLiteral("KORVA_VEN.ENTIDADE ETD"), QStringLiteral("ETD.NOME"),
+                                     QStringLiteral("ETD.CODIGO_ENTIDADE"), edtEmitente->Value());
+    if (nome.isNull()) {
+        lblEmitenteNome->clear();
+        return;
+    }
+    lblEmitenteNome->setText(nome.toString());
+    entidadeDoTomador(true);
+    B_LocalizaClick(B_Localiza);
+}
+
+void TF_Fatura_CTe::b_emitenteClick()
+{
+    const QVariant valor = fatura::pesquisa()->Open(fatura::sqlPesquisaTomador(), 1, 2, 1, pgWordSearch);
+    if (valor.isNull())
+        return;
+    edtEmitente->setValue(valor.toDouble());
+    m_refocando = true;
+    edtEmitente->setFocus();
+    m_refocando = false;
+    edtEmitenteExit();
+}
+
+void TF_Fatura_CTe::B_LocalizaClick(QObject *Sender)
+{
+    // The tomador box is left by the base handler; its own check must not run the search a second time.
+    m_refocando = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_refocando};
+    TF_EntryGrid5::B_LocalizaClick(Sender);
+    m_refocando = false;
+    if (!cbAbertas->isChecked() && !cbFechadas->isChecked() && !cbcanceladas->isChecked()) {
+        korva::ui::showMessage(MsgKind::Information, tr("Selecione pelo menos uma situação!"));
+        cbAbertas->setFocus();
+        throw korva::Abort();
+    }
+    if (ckbPeriodo->isChecked()) {
+        const QDate inicio = edtDataInicial->date();
+        const QDate fim = edtDataFinal->date();
+        QString erro;
+        if (!inicio.isValid() || !fim.isValid())
+            erro = tr("Período inicial e/ou final inválido !");
+        else if (fim < inicio)
+            erro = tr("Período inicial não pode ser maior que o final !");
+        if (!erro.isEmpty()) {
+            korva::ui::showMessage(MsgKind::Error, erro);
+            edtDataInicial->setFocus();
+            throw korva::Abort();
+        }
+    }
+    const auto flag = [](QCheckBox *c) { return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N"); };
+    MainTable->paramByName(QStringLiteral("ABERTAS")).setAsString(flag(cbAbertas));
+    MainTable->paramByName(QStringLiteral("FECHADAS")).setAsString(flag(cbFechadas));
+    MainTable->paramByName(QStringLiteral("CANCELADAS")).setAsString(flag(cbcanceladas));
+    AbreFaturas();
+}
+
+void TF_Fatura_CTe::B_NovoClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_NovoClick(Sender);
+    if (edtEmitente->Value() == 0) {
+        korva::ui::showMessage(MsgKind::Information, tr("Atenção! Informe o Tomador!"));
+        throw korva::Abort();
+    }
+    entidadeDoTomador(false);
+    TF_FaturaCTeDetalhe *d = detalhe();
+    try {
+        d->NovoRegistro(MainTable);
+    } catch (...) {
+        // A refused insertion (no instruction) leaves nothing behind.
+        if (MainTable->state() == DataSetState::Insert)
+            MainTable->cancel();
+        throw;
+    }
+}
+
+void TF_Fatura_CTe::MainTableAfterInsert()
+{
+    const double empresa = EmpresaSelecionada();
+    korva::db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT codigo_instrucao_cobranca FROM korva_ven.parametros"),
+              QStringLiteral(" WHERE codigo_instrucao_cobranca IS NOT NULL"),
+              QStringLiteral("AND codigo_empresa = ") + QString::number(qint64(empresa))});
+    q.open();
+    if (q.isEmpty())
+        recusa(MsgKind::Error, tr("Instrução de fatura não parametrizada em:") + QLatin1Char('\r') +
+                                   tr("Parametros de Vendas aba Frete aba CTE!"));
+    const QVariant instrucao = q.field(0).value();
+
+    const auto set = [this](const char *name, const QVariant &v) {
+        MainTable->fieldByName(QLatin1String(name)).setValue(v);
+    };
+    const double id = ProximaSequencia(QStringLiteral("korva_fis.sq_cte_fatura"));
+    set("ID_CTE_FATURA", id);
+    set("NUMERO_FATURA", fatura::numeroFatura(id, DataHoraServidor().date()));
+    set("CODIGO_EMPRESA", empresa);
+    const auto hoje = [] { return QDateTime(DataHoraServidor().date(), QTime(0, 0)); };
+    set("DATA_EMISSAO", hoje());
+    set("DATA_VENCIMENTO", hoje());
+    set("DATA_CRIACAO", hoje());
+    set("SITUACAO", QStringLiteral("A"));
+    set("ID_ENTIDADE_TOMADOR", edtEmitente->Value());
+    set("USUARIO_CRIACAO", UsuarioBanco());
+    set("TOMADOR", lblEmitenteNome->text().trimmed());
+    set("CODIGO_INSTRUCAO", instrucao);
+    set("DESCONTA_QUEBRA_PESO", 0);
+}
+
+void TF_Fatura_CTe::MainTableBeforePost()
+{
+    const auto vazio = [this](const char *name) {
+        const korva::db::Field &f = MainTable->fieldByName(QLatin1String(name));
+        return f.isNull() || f.asString().trimmed().isEmpty();
+    };
+    if (vazio("ID_ESPECIE_COBRANCA"))
+        recusa(MsgKind::Error, tr("Atenção! É necessário informar a Espécie de Cobrança. Por favor, verifique!"));
+    if (vazio("SEQUENCIAL_CONTA_CORRENTE"))
+        recusa(MsgKind::Error, tr("Atenção! É necessário informar a Conta Corrente. Por favor, verifique!"));
+}
+
+void TF_Fatura_CTe::B_AlteraClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_AlteraClick(Sender);
+    const QVariant id = MainTable->fieldByName(QStringLiteral("ID_CTE_FATURA")).value();
+    detalhe()->AlteraRegistro(MainTable);
+    AbreFaturas();
+    MainTable->locate(QStringLiteral("ID_CTE_FATURA"), id);
+}
+
+void TF_Fatura_CTe::B_ExcluiClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_ExcluiClick(Sender);
+    TF_FaturaCTeDetalhe *d = detalhe();
+    d->AbreCtes();
+    if (!d->qryCte->isEmpty())
+        recusa(MsgKind::Warning, tr("Existem Documentos que compõe essa fatura.") + QLatin1Char('\r') +
+                                     tr("Exclua os documentos antes de excluir a Fatura!"));
+    if (MainTable->fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("F"))
+        recusa(MsgKind::Warning, tr("A Fatura esta Fechada, por favor reabra para poder excluir."));
+    if (MainTable->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_CONVERTIDO")).asFloat() > 0)
+        recusa(MsgKind::Warning, tr("A Fatura existe titulo convertido, por favor reabra para poder excluir."));
+    d->ExcluiRegistro(MainTable, true, 0);
+}
+
+void TF_Fatura_CTe::B_PrintClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_PrintClick(Sender);
+    LimpaClausulaIn(1);
+    MainTable->checkBrowseMode();
+    int marcadas = 0;
+    korva::db::Field *sel = MainTable->findField(QStringLiteral("SEL"));
+    korva::db::Field *id = MainTable->findField(QStringLiteral("ID_CTE_FATURA"));
+    for (int row = 0; sel && id && row < MainTable->recordCount(); ++row) {
+        if (MainTable->cellValue(row, sel->index()).toString() != QLatin1String("1"))
+            continue;
+        InsereClausulaIn(1, MainTable->cellValue(row, id->index()).toDouble());
+        ++marcadas;
+    }
+    if (marcadas == 0)
+        recusa(MsgKind::Information, tr("Por favor selecione um Fatura para continuar!"));
+    // The invoices to print are staged under key 1; the print form that reads them is not part of
+    // this build yet, so the command ends here.
+}
+
+QList<double> TF_Fatura_CTe::idsDaGrade() const
+{
+    QList<double> ids;
+    korva::db::Field *id = MainTable->findField(QStringLiteral("ID_CTE_FATURA"));
+    for (int row = 0; id && row < MainTable->recordCount(); ++row)
+        ids << MainTable->cellValue(row, id->index()).toDouble();
+    return ids;
+}
+
+void TF_Fatura_CTe::marcaLinhas(const QList<double> &ids, const std::function<QVariant(const QVariant &)> &valor)
+{
+    MainTable->disableControls();
+    struct Enable
+    {
+        korva::db::Query *q;
+        ~Enable() { q->enableControls(); }
+    } enable{MainTable};
+    for (double id : ids) {
+        if (!MainTable->locate(QStringLiteral("ID_CTE_FATURA"), id))
+            continue;
+        MainTable->edit();
+        korva::db::Field &sel = MainTable->fieldByName(QStringLiteral("SEL"));
+        sel.setValue(valor(sel.value()));
+        try {
+            MainTable->post();
+        } catch (...) {
+            MainTable->cancel();
+            throw;
+        }
+    }
+}
+
+void TF_Fatura_CTe::InverteSelecao()
+{
+    MainTable->first();
+    marcaLinhas(idsDaGrade(), [](const QVariant &v) { return QVariant(v.toString() == QLatin1String("1") ? 0 : 1); });
+}
+
+void TF_Fatura_CTe::MarcaSelecao(int valor)
+{
+    // Fresh rows first: marks not yet printed are dropped, as the reload gives every row SEL 0.
+    MainTable->close();
+    MainTable->open();
+    MainTable->first();
+    marcaLinhas(idsDaGrade(), [valor](const QVariant &) { return QVariant(valor); });
+}
+
+void TF_Fatura_CTe::atualizaSituacaoFatura(double idFatura, const QString &Situacao)
+{
+    korva::db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql(
+        {QStringLiteral("update korva_fis.cte_fatura set situacao = :situacao where id_cte_fatura = :id_cte_fatura")});
+    q.paramByName(QStringLiteral("situacao")).setAsString(Situacao);
+    q.paramByName(QStringLiteral("id_cte_fatura")).setAsFloat(idFatura);
+    q.execSql();
+    if (MainTable->state() == DataSetState::Edit)
+        MainTable->fieldByName(QStringLiteral("SITUACAO")).setAsString(Situacao);
 }

@@ -1,22 +1,85 @@
-// The invoice list, the module's entry form.
+// The invoice list, the module's entry form: company, customer, period and state filters over the CT-e
+// invoices, with creation, opening, deletion, ticking and print staging of invoices.
 #pragma once
 
-#include <QWidget>
+#include "module/framework/C_EntryGrid5.h"
 
+class QCheckBox;
 class QLabel;
+class QToolButton;
+class TNumEdit;
+class TF_FaturaCTeDetalhe;
 
-class TF_Fatura_CTe : public QWidget
+namespace korva::ui {
+class DataSource;
+class DateEdit;
+class DBGrid;
+class DBLookupCombo;
+} // namespace korva::ui
+
+class TF_Fatura_CTe : public TF_EntryGrid5
 {
     Q_OBJECT
 public:
     explicit TF_Fatura_CTe(QWidget *owner = nullptr);
+    ~TF_Fatura_CTe() override;
+
+    korva::ui::DBLookupCombo *dblEmpresa = nullptr;
+    TNumEdit *edtEmitente = nullptr;
+    QToolButton *b_emitente = nullptr;
+    QLabel *lblEmitenteNome = nullptr;
+    QCheckBox *ckbPeriodo = nullptr;
+    korva::ui::DateEdit *edtDataInicial = nullptr;
+    korva::ui::DateEdit *edtDataFinal = nullptr;
+    QCheckBox *cbAbertas = nullptr;
+    QCheckBox *cbFechadas = nullptr;
+    QCheckBox *cbcanceladas = nullptr;
+    korva::ui::DBGrid *cxgFaturaCTe = nullptr;
+    QToolButton *b_InverterSelecao = nullptr;
+    QToolButton *b_DesmarcarTodos = nullptr;
+    QToolButton *b_SelecionarTodos = nullptr;
+    korva::db::Query *Q_Empresa = nullptr;
+    korva::ui::DataSource *DS_Empresa = nullptr;
+    korva::db::Query *Q_Parametros = nullptr;
+    TF_FaturaCTeDetalhe *F_FaturaCTeDetalhe = nullptr;
+
+    // Writes the state at once (not through the cached updates) and shows it in a row being edited.
+    void atualizaSituacaoFatura(double idFatura, const QString &Situacao);
+    // The company chosen in the company box (0 when none).
+    double EmpresaSelecionada() const;
+
+    void FormShow(QObject *Sender) override;
+    void B_NovoClick(QObject *Sender) override;
+    void B_AlteraClick(QObject *Sender) override;
+    void B_ExcluiClick(QObject *Sender) override;
+    void B_LocalizaClick(QObject *Sender) override;
+    void B_PrintClick(QObject *Sender) override;
+    void ckbPeriodoClick();
+    void dblEmpresaCloseUp();
+    void b_emitenteClick();
+    void edtEmitenteExit();
+    void InverteSelecao();
+    void MarcaSelecao(int valor);
 
 protected:
-    void changeEvent(QEvent *e) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildFilters();
+    void buildGrid();
     void retranslate();
-    QLabel *m_info;
+    void AbreFaturas();
+    void abreParametros();
+    void MainTableAfterInsert();
+    void MainTableBeforePost();
+    // ID_ENTIDADE of the customer in the tomador box, refused when the customer is inactive.
+    double entidadeDoTomador(bool focarAoRecusar);
+    TF_FaturaCTeDetalhe *detalhe();
+    QList<double> idsDaGrade() const;
+    void marcaLinhas(const QList<double> &ids, const std::function<QVariant(const QVariant &)> &valor);
+
+    bool m_refocando = false;
 };
 
 extern TF_Fatura_CTe *F_Fatura_CTe;

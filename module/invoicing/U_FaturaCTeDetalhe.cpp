@@ -1,0 +1,579 @@
+// The invoice detail.
+#include "module/invoicing/U_FaturaCTeDetalhe.h"
+#include "module/invoicing/U_Fatura_CTe.h"
+#include "module/invoicing/U_FaturaModelo.h"
+
+#include "module/dbroutines/U_Consultas.h"
+#include "module/framework/C_PesquisaGlobal5.h"
+
+#include "platform/db/query.h"
+#include "platform/errors.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcheckbox.h"
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbmemo.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using korva::ui::guard;
+using korva::ui::MsgKind;
+
+namespace {
+
+const QString kSemValor = QStringLiteral("-");
+
+QStringList sqlCtes()
+{
+    return {
+        QStringLiteral(
+            "SELECT C.ID_CTE, C.ID_CTE_VIAGEM, C.ORIGEM, DECODE(C.ORIGEM, 'M', 'Manual', 'Automática') ORIGEM_CTE,"),
+        QStringLiteral(
+            "       C.MODELO_DOCUMENTO_FISCAL, V.ID_MODELO_DOCUMENTO, C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO,"),
+        QStringLiteral("       EMI.NOME EMITENTE, C.DATA_EMISSAO, TOM.NOME TOMADOR, V.QUANTIDADE_CARGA,"),
+        QStringLiteral(
+            "       C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_CARGA, ABS(C.VALOR_QUEBRA_PESO) VALOR_QUEBRA_PESO,"),
+        QStringLiteral("       C.VALOR_GANHO_PESO"),
+        QStringLiteral("  FROM KORVA_FIS.CTE_FATURA_ITEM I"),
+        QStringLiteral("  JOIN KORVA_FIS.CTE C ON C.ID_CTE = I.ID_CTE"),
+        QStringLiteral("  LEFT JOIN KORVA_FIS.CTE_VIAGEM_PEDIDO V ON V.ID_CTE = C.ID_CTE"),
+        QStringLiteral("  LEFT JOIN KORVA_VEN.ENTIDADE EMI ON EMI.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE"),
+        QStringLiteral("  LEFT JOIN KORVA_VEN.ENTIDADE TOM ON TOM.ID_ENTIDADE = DECODE(C.TOMADOR_PAPEL, 0, "
+                       "C.REMETENTE_ID_ENTIDADE,"),
+        QStringLiteral("       1, C.EXPEDIDOR_ID_ENTIDADE, 2, C.RECEBEDOR_ID_ENTIDADE, 3, C.DESTINATARIO_ID_ENTIDADE,"),
+        QStringLiteral("       C.TOMADOR_ID_ENTIDADE)"),
+        QStringLiteral(" WHERE I.ID_CTE_FATURA = :id_cte_fatura"),
+        QStringLiteral("   AND NVL(C.SITUACAO, 'X') <> 'C'"),
+        QStringLiteral(" ORDER BY C.DATA_EMISSAO, C.ORIGEM DESC")};
+}
+
+QStringList sqlConta()
+{
+    return {QStringLiteral("SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA, C.NOME NOME_CONTA,"),
+            QStringLiteral("       B.CODIGO_BANCO, B.NOME NOME_BANCO, A.CODIGO_AGENCIA, A.NOME NOME_AGENCIA"),
+            QStringLiteral("  FROM KORVA_FIN.CONTA_CORRENTE C, KORVA_FIN.AGENCIA A, KORVA_FIN.BANCO B"),
+            QStringLiteral(" WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA"),
+            QStringLiteral("   AND B.CODIGO_BANCO = A.CODIGO_BANCO"),
+            QStringLiteral("   AND C.SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente"),
+            QStringLiteral("   AND C.ATIVA = 'S'")};
+}
+
+// The accounts matching the typed number, counted (QTDE) or listed (SEQUENCIAL_CONTA_CORRENTE).
+QStringList sqlContasDoNumero(const QString &colunas, bool porEspecie)
+{
+    QStringList sql{QStringLiteral("SELECT ") + colunas,
+                    QStringLiteral("  FROM KORVA_FIN.CONTA_CORRENTE C, KORVA_FIN.AGENCIA A, KORVA_FIN.BANCO B"),
+                    QStringLiteral(" WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA"),
+                    QStringLiteral("   AND B.CODIGO_BANCO = A.CODIGO_BANCO"),
+                    QStringLiteral("   AND C.NUMERO_CONTA = :conta"),
+                    QStringLiteral("   AND C.CODIGO_EMPRESA = :codigo_empresa"),
+                    QStringLiteral("   AND A.CODIGO_BANCO = decode(:codigo_banco,0,A.codigo_banco,:codigo_banco)"),
+                    QStringLiteral("   AND C.ATIVA = 'S'")};
+    if (porEspecie)
+        sql << QStringLiteral("   AND EXISTS (SELECT 1 FROM KORVA_FIN.CONTA_CORRENTE_ESPECIE CE")
+            << QStringLiteral("                WHERE CE.SEQUENCIAL_CONTA_CORRENTE = C.SEQUENCIAL_CONTA_CORRENTE")
+            << QStringLiteral("                  AND CE.ID_ESPECIE_COBRANCA = :id_especie_cobranca)");
+    return sql;
+}
+
+QString literal(const QString &text)
+{
+    QString t = text;
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QString numero(double v)
+{
+    return QString::number(qint64(v));
+}
+
+std::unique_ptr<korva::db::Query> consulta(const QStringList &sql)
+{
+    auto q = std::make_unique<korva::db::Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->setSql(sql);
+    return q;
+}
+
+QToolButton *botaoPesquisa(QWidget *parent, const QString &name)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(QStringLiteral("..."));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedSize(24, 22);
+    return b;
+}
+
+QLabel *valor(QWidget *parent, const QString &name)
+{
+    auto *l = new QLabel(kSemValor, parent);
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    return l;
+}
+
+} // namespace
+
+TF_FaturaCTeDetalhe::TF_FaturaCTeDetalhe(TF_Fatura_CTe *lista) : TF_DetailGrid5(lista), m_lista(lista)
+{
+    setObjectName(QStringLiteral("F_FaturaCTeDetalhe"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setMinimumSize(760, 560);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(860, 600);
+
+    Q_Conta = new korva::db::Query(this);
+    Q_Conta->setObjectName(QStringLiteral("Q_Conta"));
+    Q_Conta->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Conta->setSql(sqlConta());
+    qryCte = new korva::db::Query(this);
+    qryCte->setObjectName(QStringLiteral("qryCte"));
+    qryCte->setDatabaseName(QStringLiteral("Data_Base"));
+    qryCte->setCachedUpdates(true);
+    qryCte->setSql(sqlCtes());
+    dsCte = new korva::ui::DataSource(qryCte, this);
+    dsCte->setObjectName(QStringLiteral("dsCte"));
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    buildHeader();
+    buildDocuments();
+    retranslate();
+    FirstTabField = edtDataEmissao;
+
+    setOnExit(Edit_Conta, [this](QObject *) { ValidaConta(false); });
+    setOnExit(edtEspCobranca, [this](QObject *) { ValidaEspecie(false); });
+    connect(Edit_Conta, &QLineEdit::textChanged, this, [this] {
+        PesquisarConta = true;
+        v_conta_duplicada = false;
+    });
+    connect(b_Conta, &QToolButton::clicked, this, guard([this] { b_ContaClick(); }));
+    connect(btnEspCobranca, &QToolButton::clicked, this, guard([this] { btnEspCobrancaClick(); }));
+    Edit_Conta->installEventFilter(this);
+    edtEspCobranca->installEventFilter(this);
+}
+
+TF_FaturaCTeDetalhe::~TF_FaturaCTeDetalhe() = default;
+
+void TF_FaturaCTeDetalhe::buildHeader()
+{
+    korva::ui::DataSource *ds = m_lista->DS_MainTable;
+    pnlFatura = new QFrame(clientArea());
+    pnlFatura->setObjectName(QStringLiteral("pnlFatura"));
+    pnlFatura->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(pnlFatura);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(7);
+
+    const auto rotulo = [&](const QString &name, int row, int col) {
+        auto *l = new QLabel(pnlFatura);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(l, row, col);
+        return l;
+    };
+    const auto edit = [&](const QString &name, const QString &field, bool readOnly) {
+        auto *e = new korva::ui::DBEdit(pnlFatura);
+        e->setObjectName(name);
+        e->setDataSource(ds);
+        e->setDataField(field);
+        e->setReadOnly(readOnly);
+        if (readOnly)
+            e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    const auto data = [&](const QString &name, const QString &field) {
+        auto *d = new korva::ui::DBDateEdit(pnlFatura);
+        d->setObjectName(name);
+        d->setDataSource(ds);
+        d->setDataField(field);
+        d->setFixedWidth(100);
+        return d;
+    };
+
+    edtNumeroFatura = edit(QStringLiteral("edtNumeroFatura"), QStringLiteral("NUMERO_FATURA"), true);
+    edtNumeroFatura->setFixedWidth(100);
+    edtTomador = edit(QStringLiteral("edtTomador"), QStringLiteral("TOMADOR"), true);
+    edtDataEmissao = data(QStringLiteral("edtDataEmissao"), QStringLiteral("DATA_EMISSAO"));
+    edtDataVencimento = data(QStringLiteral("edtDataVencimento"), QStringLiteral("DATA_VENCIMENTO"));
+
+    Edit_Conta = new QLineEdit(pnlFatura);
+    Edit_Conta->setObjectName(QStringLiteral("Edit_Conta"));
+    Edit_Conta->setFixedWidth(100);
+    b_Conta = botaoPesquisa(pnlFatura, QStringLiteral("b_Conta"));
+    L_ContaCorrente = valor(pnlFatura, QStringLiteral("L_ContaCorrente"));
+    L_Banco = valor(pnlFatura, QStringLiteral("L_Banco"));
+    L_BancoDescricao = valor(pnlFatura, QStringLiteral("L_BancoDescricao"));
+    L_Agencia = valor(pnlFatura, QStringLiteral("L_Agencia"));
+    L_AgenciaDescricao = valor(pnlFatura, QStringLiteral("L_AgenciaDescricao"));
+    edtEspCobranca = edit(QStringLiteral("edtEspCobranca"), QStringLiteral("ID_ESPECIE_COBRANCA"), false);
+    edtEspCobranca->setFixedWidth(100);
+    btnEspCobranca = botaoPesquisa(pnlFatura, QStringLiteral("btnEspCobranca"));
+    txtEspCobranca = valor(pnlFatura, QStringLiteral("txtEspCobranca"));
+    cbxObrigaComplemento = new korva::ui::DBCheckBox(pnlFatura);
+    cbxObrigaComplemento->setObjectName(QStringLiteral("cbxObrigaComplemento"));
+    cbxObrigaComplemento->setDataSource(ds);
+    cbxObrigaComplemento->setDataField(QStringLiteral("DESCONTA_QUEBRA_PESO"));
+    cbxObrigaComplemento->setValueChecked(QStringLiteral("1"));
+    cbxObrigaComplemento->setValueUnchecked(QStringLiteral("0"));
+
+    const auto linha = [](std::initializer_list<QWidget *> ws, int stretchLast = 1) {
+        auto *h = new QHBoxLayout;
+        h->setSpacing(4);
+        for (QWidget *w : ws)
+            h->addWidget(w);
+        h->setStretch(int(ws.size()) - 1, stretchLast);
+        return h;
+    };
+    rotulo(QStringLiteral("lblNumeroFatura"), 0, 0);
+    grid->addWidget(edtNumeroFatura, 0, 1);
+    rotulo(QStringLiteral("lblTomador"), 0, 2);
+    grid->addWidget(edtTomador, 0, 3);
+    rotulo(QStringLiteral("lblDataEmissao"), 1, 0);
+    grid->addWidget(edtDataEmissao, 1, 1);
+    rotulo(QStringLiteral("lblDataVencimento"), 1, 2);
+    grid->addWidget(edtDataVencimento, 1, 3, Qt::AlignLeft);
+    rotulo(QStringLiteral("lblContaCorrente"), 2, 0);
+    grid->addWidget(Edit_Conta, 2, 1);
+    grid->addLayout(linha({b_Conta, L_ContaCorrente}), 2, 2, 1, 2);
+    rotulo(QStringLiteral("lblBanco"), 3, 0);
+    grid->addWidget(L_Banco, 3, 1);
+    grid->addWidget(L_BancoDescricao, 3, 2, 1, 2);
+    rotulo(QStringLiteral("lblAgencia"), 4, 0);
+    grid->addWidget(L_Agencia, 4, 1);
+    grid->addWidget(L_AgenciaDescricao, 4, 2, 1, 2);
+    rotulo(QStringLiteral("lblEspCobranca"), 5, 0);
+    grid->addWidget(edtEspCobranca, 5, 1);
+    grid->addLayout(linha({btnEspCobranca, txtEspCobranca}), 5, 2, 1, 2);
+    grid->addWidget(cbxObrigaComplemento, 6, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    clientArea()->layout()->addWidget(pnlFatura);
+
+    setTabOrder(edtDataEmissao, edtDataVencimento);
+    setTabOrder(edtDataVencimento, Edit_Conta);
+    setTabOrder(Edit_Conta, edtEspCobranca);
+    setTabOrder(edtEspCobranca, cbxObrigaComplemento);
+}
+
+void TF_FaturaCTeDetalhe::buildDocuments()
+{
+    pgcDocumentos = new QTabWidget(clientArea());
+    pgcDocumentos->setObjectName(QStringLiteral("pgcDocumentos"));
+    grdCte = new korva::ui::DBGrid(pgcDocumentos);
+    grdCte->setObjectName(QStringLiteral("grdCte"));
+    grdCte->setDataSource(dsCte);
+    grdCte->setReadOnly(true);
+    grdCte->setCentredHeaders(true);
+    grdCte->setAlternatingRowColors(true);
+    mmoObservacao = new korva::ui::DBMemo(pgcDocumentos);
+    mmoObservacao->setObjectName(QStringLiteral("mmoObservacao"));
+    mmoObservacao->setDataSource(m_lista->DS_MainTable);
+    mmoObservacao->setDataField(QStringLiteral("OBSERVACAO"));
+    pgcDocumentos->addTab(grdCte, QString());
+    pgcDocumentos->addTab(mmoObservacao, QString());
+    static_cast<QVBoxLayout *>(clientArea()->layout())->addWidget(pgcDocumentos, 1);
+}
+
+void TF_FaturaCTeDetalhe::retranslate()
+{
+    setWindowTitle(tr("Fatura CT-e Detalhe"));
+    const QList<QPair<const char *, QString>> rotulos = {{"lblNumeroFatura", tr("Número Fatura")},
+                                                         {"lblTomador", tr("Tomador")},
+                                                         {"lblDataEmissao", tr("Data Emissão")},
+                                                         {"lblDataVencimento", tr("Data Vencimento")},
+                                                         {"lblContaCorrente", tr("Conta Corrente")},
+                                                         {"lblBanco", tr("Banco")},
+                                                         {"lblAgencia", tr("Agência")},
+                                                         {"lblEspCobranca", tr("Espécie Cobrança")}};
+    for (const auto &[name, text] : rotulos)
+        pnlFatura->findChild<QLabel *>(QLatin1String(name))->setText(text);
+    cbxObrigaComplemento->setText(tr("Considera Quebra de Peso"));
+    b_Conta->setToolTip(tr("Pesquisa a conta corrente (F3)"));
+    btnEspCobranca->setToolTip(tr("Pesquisa a espécie de cobrança (F3)"));
+    pgcDocumentos->setTabText(0, tr("Documentos"));
+    pgcDocumentos->setTabText(1, tr("Observação"));
+
+    using korva::ui::GridColumn;
+    QList<GridColumn> cols;
+    const auto col = [&](const QString &caption, const QString &field, int width, const QString &format = {}) {
+        GridColumn c;
+        c.caption = caption;
+        c.fieldName = field;
+        c.width = width;
+        c.readOnly = true;
+        c.displayFormat = format;
+        cols << c;
+        return &cols.last();
+    };
+    const QString valorFmt = QStringLiteral("##,###,##0.00");
+    GridColumn *origem = col(tr("Origem"), QStringLiteral("ORIGEM_CTE"), 80);
+    origem->summary = korva::ui::SummaryKind::Count;
+    col(tr("Mod."), QStringLiteral("MODELO_DOCUMENTO_FISCAL"), 40);
+    col(tr("Esp."), QStringLiteral("ESPECIE"), 45);
+    col(tr("Série"), QStringLiteral("SERIE"), 40);
+    col(tr("Documento"), QStringLiteral("NUMERO_DOCUMENTO"), 75);
+    col(tr("Emitente"), QStringLiteral("EMITENTE"), 160);
+    col(tr("Emissão"), QStringLiteral("DATA_EMISSAO"), 80, QStringLiteral("dd/mm/yyyy"));
+    col(tr("Tomador"), QStringLiteral("TOMADOR"), 160);
+    GridColumn *valorCol = col(tr("Valor"), QStringLiteral("VALOR_CARGA"), 90, valorFmt);
+    valorCol->summary = korva::ui::SummaryKind::Sum;
+    valorCol->summaryFormat = QStringLiteral("###,###,###,##0.00");
+    col(tr("Quebra"), QStringLiteral("VALOR_QUEBRA_PESO"), 70, valorFmt);
+    col(tr("Ganho"), QStringLiteral("VALOR_GANHO_PESO"), 70, valorFmt);
+    grdCte->setColumns(cols);
+}
+
+void TF_FaturaCTeDetalhe::changeEvent(QEvent *event)
+{
+    TF_DetailGrid5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+bool TF_FaturaCTeDetalhe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        if (watched == Edit_Conta) {
+            korva::ui::runGuarded([this] { b_ContaClick(); });
+            return true;
+        }
+        if (watched == edtEspCobranca) {
+            korva::ui::runGuarded([this] { btnEspCobrancaClick(); });
+            return true;
+        }
+    }
+    return TF_DetailGrid5::eventFilter(watched, event);
+}
+
+korva::db::Field &TF_FaturaCTeDetalhe::campo(const QString &name)
+{
+    return m_lista->MainTable->fieldByName(name);
+}
+
+double TF_FaturaCTeDetalhe::especieDaCaixa() const
+{
+    return edtEspCobranca->text().trimmed().toDouble();
+}
+
+void TF_FaturaCTeDetalhe::AbreCtes()
+{
+    qryCte->close();
+    double id = 0;
+    if (korva::db::Field *f =
+            m_lista->MainTable->active() ? m_lista->MainTable->findField(QStringLiteral("ID_CTE_FATURA")) : nullptr)
+        id = f->asFloat();
+    qryCte->paramByName(QStringLiteral("id_cte_fatura")).setAsFloat(id);
+    qryCte->open();
+}
+
+void TF_FaturaCTeDetalhe::FormShow(QObject *Sender)
+{
+    TF_DetailGrid5::FormShow(Sender);
+    FaturaCancelada = false;
+    if (campo(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).asFloat() != 0) {
+        const QSignalBlocker quiet(Edit_Conta);
+        Edit_Conta->setText(campo(QStringLiteral("CONTA_BANCARIA")).asString());
+        abreConta(campo(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).value());
+    } else {
+        Edit_Conta->clear();
+        PesquisarConta = true;
+        ValidaConta(true);
+    }
+    ValidaEspecie(true);
+    AbreCtes();
+    v_codigo_banco_especie = 0;
+    v_existe_conta_corrente_especie = 0;
+    v_tipo_especie_cobranca = QStringLiteral(" ");
+    PesquisarConta = false;
+    seq_conta = 0;
+    if (edtEspCobranca->isEnabled() && edtEspCobranca->isVisible())
+        edtEspCobranca->setFocus();
+    const bool cancelada = campo(QStringLiteral("SITUACAO")).asString() == QLatin1String("C");
+    pnlFatura->setEnabled(!cancelada);
+    B_Grava->setEnabled(!cancelada);
+    Grava1->setEnabled(!cancelada);
+}
+
+void TF_FaturaCTeDetalhe::abreConta(const QVariant &sequencial)
+{
+    Q_Conta->close();
+    Q_Conta->paramByName(QStringLiteral("sequencial_conta_corrente")).setAsFloat(sequencial.toDouble());
+    Q_Conta->open();
+    if (Q_Conta->isEmpty()) {
+        limpaConta();
+        return;
+    }
+    const auto f = [this](const char *name) { return Q_Conta->fieldByName(QLatin1String(name)).asString(); };
+    L_ContaCorrente->setText(f("NOME_CONTA"));
+    L_Banco->setText(QStringLiteral("%1").arg(Q_Conta->fieldByName(QStringLiteral("CODIGO_BANCO")).asInteger(), 3, 10,
+                                              QLatin1Char('0')));
+    L_BancoDescricao->setText(f("NOME_BANCO"));
+    L_Agencia->setText(f("CODIGO_AGENCIA"));
+    L_AgenciaDescricao->setText(f("NOME_AGENCIA"));
+}
+
+void TF_FaturaCTeDetalhe::limpaConta()
+{
+    for (QLabel *l : {L_ContaCorrente, L_Banco, L_BancoDescricao, L_Agencia, L_AgenciaDescricao})
+        l->setText(kSemValor);
+}
+
+void TF_FaturaCTeDetalhe::ValidaConta(bool Exibir)
+{
+    if (!PesquisarConta)
+        return;
+    PesquisarConta = false;
+    korva::db::Query *faturas = m_lista->MainTable;
+    const QString conta = Edit_Conta->text().trimmed();
+    if (conta.isEmpty()) {
+        limpaConta();
+        if (faturas->state() != korva::db::DataSetState::Browse) {
+            campo(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).clear();
+            if (Exibir)
+                campo(QStringLiteral("CONTA_BANCARIA")).clear();
+        }
+        PesquisarConta = true;
+        return;
+    }
+    const bool porEspecie = v_existe_conta_corrente_especie == 1;
+    const auto bind = [&](korva::db::Query &q) {
+        q.paramByName(QStringLiteral("conta")).setAsString(conta);
+        q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_lista->EmpresaSelecionada());
+        q.paramByName(QStringLiteral("codigo_banco")).setAsFloat(v_codigo_banco_especie);
+        if (porEspecie)
+            q.paramByName(QStringLiteral("id_especie_cobranca")).setAsFloat(especieDaCaixa());
+    };
+    auto contagem = consulta(sqlContasDoNumero(QStringLiteral("COUNT(1) QTDE"), porEspecie));
+    bind(*contagem);
+    contagem->open();
+    const int qtde = contagem->field(0).asInteger();
+    if (qtde >= 2) {
+        v_conta_duplicada = true;
+        b_ContaClick();
+        return;
+    }
+    if (qtde == 0) {
+        limpaConta();
+        campo(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).clear();
+        if (Exibir)
+            campo(QStringLiteral("CONTA_BANCARIA")).clear();
+        PesquisarConta = true;
+        korva::ui::showMessage(MsgKind::Warning, tr("Conta Corrente Inválida ou não cadastrada!"));
+        Edit_Conta->setFocus();
+        throw korva::Abort();
+    }
+    auto conta1 =
+        consulta(sqlContasDoNumero(QStringLiteral("C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA"), porEspecie));
+    bind(*conta1);
+    conta1->open();
+    seq_conta = conta1->field(0).value();
+    abreConta(seq_conta);
+    campo(QStringLiteral("CONTA_BANCARIA")).setAsString(conta1->field(1).asString());
+    campo(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).setValue(seq_conta);
+}
+
+void TF_FaturaCTeDetalhe::b_ContaClick()
+{
+    Edit_Conta->setFocus();
+    QString sql = QStringLiteral("SELECT C.NUMERO_CONTA \"Número Conta\", C.NOME \"Nome\", A.NOME \"Agência\",\n"
+                                 "       C.SEQUENCIAL_CONTA_CORRENTE \"ID\"\n"
+                                 "  FROM KORVA_FIN.CONTA_CORRENTE C, KORVA_FIN.AGENCIA A\n"
+                                 " WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA\n"
+                                 "   AND C.ATIVA = 'S'\n") +
+                  QStringLiteral("   AND A.CODIGO_BANCO = DECODE(") + numero(v_codigo_banco_especie) +
+                  QStringLiteral(",0,A.CODIGO_BANCO,") + numero(v_codigo_banco_especie) + QStringLiteral(")\n") +
+                  QStringLiteral("   AND C.CODIGO_EMPRESA = ") + numero(m_lista->EmpresaSelecionada());
+    if (v_existe_conta_corrente_especie == 1)
+        sql += QStringLiteral("\n   AND EXISTS (SELECT 1 FROM KORVA_FIN.CONTA_CORRENTE_ESPECIE CE"
+                              " WHERE CE.SEQUENCIAL_CONTA_CORRENTE = C.SEQUENCIAL_CONTA_CORRENTE"
+                              " AND CE.ID_ESPECIE_COBRANCA = ") +
+               numero(especieDaCaixa()) + QLatin1Char(')');
+    if (v_conta_duplicada)
+        sql += QStringLiteral("\n   AND C.NUMERO_CONTA = ") + literal(Edit_Conta->text().trimmed());
+    const QVariant escolhida = fatura::pesquisa()->Open(sql, 4, 2, 3, pgWordSearch);
+    if (escolhida.isNull()) {
+        PesquisarConta = true;
+        return;
+    }
+    seq_conta = escolhida;
+    v_conta_duplicada = false;
+    abreConta(seq_conta);
+    if (!Q_Conta->isEmpty()) {
+        Edit_Conta->setText(Q_Conta->fieldByName(QStringLiteral("NUMERO_CONTA")).asString());
+        campo(QStringLiteral("CONTA_BANCARIA")).setAsString(Edit_Conta->text());
+        campo(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).setValue(seq_conta);
+    }
+    PesquisarConta = false;
+}
+
+void TF_FaturaCTeDetalhe::ValidaEspecie(bool Exibir)
+{
+    const QString caixa = edtEspCobranca->text().trimmed();
+    if (caixa.isEmpty()) {
+        txtEspCobranca->setText(kSemValor);
+        if (Exibir && m_lista->MainTable->state() != korva::db::DataSetState::Browse)
+            campo(QStringLiteral("ID_ESPECIE_COBRANCA")).clear();
+        return;
+    }
+    const QVariant descricao = BuscaValor(QStringLiteral("KORVA_FIN.ESPECIE_COBRANCA"), QStringLiteral("DESCRICAO"),
+                                          QStringLiteral("ID_ESPECIE_COBRANCA"), especieDaCaixa());
+    if (descricao.isNull()) {
+        txtEspCobranca->setText(kSemValor);
+        if (Exibir)
+            campo(QStringLiteral("ID_ESPECIE_COBRANCA")).clear();
+        korva::ui::showMessage(MsgKind::Warning, tr("Espécie de Cobrança inválida ou não cadastrada."));
+        edtEspCobranca->setFocus();
+        throw korva::Abort();
+    }
+    txtEspCobranca->setText(descricao.toString());
+    if (Exibir)
+        campo(QStringLiteral("ID_ESPECIE_COBRANCA")).setAsFloat(especieDaCaixa());
+
+    auto tipo =
+        consulta({QStringLiteral("SELECT TIPO, CODIGO_BANCO"), QStringLiteral("  FROM KORVA_FIN.ESPECIE_COBRANCA"),
+                  QStringLiteral(" WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA")});
+    tipo->paramByName(QStringLiteral("ID_ESPECIE_COBRANCA")).setAsFloat(especieDaCaixa());
+    tipo->open();
+    v_tipo_especie_cobranca = tipo->fieldByName(QStringLiteral("TIPO")).asString();
+    v_codigo_banco_especie = v_tipo_especie_cobranca == QLatin1String("CO")
+                                 ? tipo->fieldByName(QStringLiteral("CODIGO_BANCO")).asFloat()
+                                 : 0;
+
+    const double especie = Exibir ? especieDaCaixa() : campo(QStringLiteral("ID_ESPECIE_COBRANCA")).asFloat();
+    auto contas = consulta({QStringLiteral("SELECT COUNT(1) QTDE FROM KORVA_FIN.CONTA_CORRENTE_ESPECIE"),
+                            QStringLiteral(" WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA")});
+    contas->paramByName(QStringLiteral("ID_ESPECIE_COBRANCA")).setAsFloat(especie);
+    contas->open();
+    v_existe_conta_corrente_especie = contas->field(0).asInteger() > 0 ? 1 : 0;
+}
+
+void TF_FaturaCTeDetalhe::btnEspCobrancaClick()
+{
+    edtEspCobranca->setFocus();
+    const QVariant escolhida =
+        fatura::pesquisa()->Open(QStringLiteral("SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\"\n"
+                                                "  FROM KORVA_FIN.ESPECIE_COBRANCA"),
+                                 1, 2, 3, pgWordSearch);
+    if (escolhida.isNull())
+        return;
+    if (korva::ui::DataSource *ds = m_lista->DS_MainTable; ds->edit())
+        campo(QStringLiteral("ID_ESPECIE_COBRANCA")).setAsFloat(escolhida.toDouble());
+    edtEspCobranca->setText(QString::number(qint64(escolhida.toDouble())));
+    ValidaEspecie(false);
+}

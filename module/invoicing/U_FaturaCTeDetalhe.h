@@ -1,0 +1,92 @@
+// The invoice detail: the header of one invoice of the list (dates, bank account, collection type,
+// weight-loss flag, remark) with the account and collection-type checks, and its CT-e documents.
+#pragma once
+
+#include "module/framework/C_DetailGrid5.h"
+
+#include <QVariant>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolButton;
+class TF_Fatura_CTe;
+
+namespace korva::db {
+class Field;
+class Query;
+} // namespace korva::db
+namespace korva::ui {
+class DataSource;
+class DBCheckBox;
+class DBDateEdit;
+class DBEdit;
+class DBGrid;
+class DBMemo;
+} // namespace korva::ui
+
+class TF_FaturaCTeDetalhe : public TF_DetailGrid5
+{
+    Q_OBJECT
+public:
+    // The list whose main query holds the invoice edited here.
+    explicit TF_FaturaCTeDetalhe(TF_Fatura_CTe *lista);
+    ~TF_FaturaCTeDetalhe() override;
+
+    QFrame *pnlFatura = nullptr;
+    korva::ui::DBEdit *edtNumeroFatura = nullptr;
+    korva::ui::DBEdit *edtTomador = nullptr;
+    korva::ui::DBDateEdit *edtDataEmissao = nullptr;
+    korva::ui::DBDateEdit *edtDataVencimento = nullptr;
+    QLineEdit *Edit_Conta = nullptr;
+    QToolButton *b_Conta = nullptr;
+    QLabel *L_ContaCorrente = nullptr;
+    QLabel *L_Banco = nullptr;
+    QLabel *L_BancoDescricao = nullptr;
+    QLabel *L_Agencia = nullptr;
+    QLabel *L_AgenciaDescricao = nullptr;
+    korva::ui::DBEdit *edtEspCobranca = nullptr;
+    QToolButton *btnEspCobranca = nullptr;
+    QLabel *txtEspCobranca = nullptr;
+    korva::ui::DBCheckBox *cbxObrigaComplemento = nullptr;
+    QTabWidget *pgcDocumentos = nullptr;
+    korva::ui::DBGrid *grdCte = nullptr;
+    korva::ui::DBMemo *mmoObservacao = nullptr;
+    korva::db::Query *qryCte = nullptr;
+    korva::ui::DataSource *dsCte = nullptr;
+    korva::db::Query *Q_Conta = nullptr;
+
+    // Reopens the CT-e documents of the list's current invoice.
+    void AbreCtes();
+
+    void FormShow(QObject *Sender) override;
+    // Account box: validation on leaving it (Exibir: the variant run when the form is shown) and lookup.
+    void ValidaConta(bool Exibir);
+    void b_ContaClick();
+    // Collection-type box: validation on leaving it and lookup.
+    void ValidaEspecie(bool Exibir);
+    void btnEspCobrancaClick();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildHeader();
+    void buildDocuments();
+    void retranslate();
+    void abreConta(const QVariant &sequencial);
+    void limpaConta();
+    double especieDaCaixa() const;
+    korva::db::Field &campo(const QString &name);
+
+    TF_Fatura_CTe *m_lista;
+    double v_codigo_banco_especie = 0;
+    double v_existe_conta_corrente_especie = 0;
+    QString v_tipo_especie_cobranca = QStringLiteral(" ");
+    bool v_conta_duplicada = false;
+    bool PesquisarConta = false;
+    bool FaturaCancelada = false;
+    QVariant seq_conta = 0;
+};

@@ -1,0 +1,131 @@
+// Statements of the CT-e invoice shared by the invoice windows.
+#include "module/invoicing/U_FaturaModelo.h"
+
+#include "module/framework/C_PesquisaGlobal5.h"
+
+#include "platform/db/query.h"
+
+#include <QApplication>
+
+namespace fatura {
+
+namespace {
+
+// Columns written by the insert, in this order; the update writes them all but SITUACAO.
+const QStringList kColunas = {QStringLiteral("ID_CTE_FATURA"),
+                              QStringLiteral("NUMERO_FATURA"),
+                              QStringLiteral("DATA_VENCIMENTO"),
+                              QStringLiteral("DATA_EMISSAO"),
+                              QStringLiteral("DATA_CRIACAO"),
+                              QStringLiteral("USUARIO_CRIACAO"),
+                              QStringLiteral("CODIGO_EMPRESA"),
+                              QStringLiteral("SITUACAO"),
+                              QStringLiteral("ID_ENTIDADE_TOMADOR"),
+                              QStringLiteral("CONTA_BANCARIA"),
+                              QStringLiteral("CODIGO_INSTRUCAO"),
+                              QStringLiteral("OBSERVACAO"),
+                              QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"),
+                              QStringLiteral("ID_ESPECIE_COBRANCA"),
+                              QStringLiteral("DESCONTA_QUEBRA_PESO")};
+
+} // namespace
+
+QStringList sqlFaturas()
+{
+    return {QStringLiteral("SELECT 0 SEL, F.ID_CTE_FATURA, F.NUMERO_FATURA, F.DATA_VENCIMENTO, F.DATA_EMISSAO,"),
+            QStringLiteral("       F.DATA_CRIACAO, F.USUARIO_CRIACAO, F.CODIGO_EMPRESA,"),
+            QStringLiteral("       DECODE(F.SITUACAO, 'A', 'Aberta', 'F', 'Fechada', 'C', 'Cancelada') DESC_SITUACAO,"),
+            QStringLiteral(
+                "       F.SITUACAO, F.ID_ENTIDADE_TOMADOR, E.NOME TOMADOR, F.CONTA_BANCARIA, F.CODIGO_INSTRUCAO,"),
+            QStringLiteral(
+                "       F.OBSERVACAO, F.CANCELAMENTO_DATA, F.CANCELAMENTO_MOTIVO, F.SEQUENCIAL_TITULO_CONVERTIDO,"),
+            QStringLiteral("       F.ID_ESPECIE_COBRANCA, F.SEQUENCIAL_CONTA_CORRENTE, F.DESCONTA_QUEBRA_PESO"),
+            QStringLiteral("  FROM KORVA_FIS.CTE_FATURA F, KORVA_VEN.ENTIDADE E"),
+            QStringLiteral(" WHERE E.ID_ENTIDADE = F.ID_ENTIDADE_TOMADOR"),
+            QStringLiteral("   AND F.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, F.CODIGO_EMPRESA, :CODIGO_EMPRESA)"),
+            QStringLiteral("   AND F.ID_ENTIDADE_TOMADOR = DECODE(:TOMADOR, 0, F.ID_ENTIDADE_TOMADOR, :TOMADOR)"),
+            QStringLiteral("   AND (:FILTRA_DATA = 0 OR TRUNC(F.DATA_EMISSAO) BETWEEN :DATA_INICIO AND :DATA_FINAL)"),
+            QStringLiteral("   AND ((:ABERTAS = 'S' AND F.SITUACAO = 'A')"),
+            QStringLiteral("     OR (:FECHADAS = 'S' AND F.SITUACAO = 'F')"),
+            QStringLiteral("     OR (:CANCELADAS = 'S' AND F.SITUACAO = 'C'))"),
+            QStringLiteral(" ORDER BY F.ID_CTE_FATURA")};
+}
+
+QStringList sqlInsereFatura()
+{
+    QStringList params;
+    for (const QString &c : kColunas)
+        params << QLatin1Char(':') + c;
+    return {QStringLiteral("insert into KORVA_FIS.CTE_FATURA"),
+            QLatin1Char('(') + kColunas.join(QStringLiteral(", ")) + QLatin1Char(')'), QStringLiteral("values"),
+            QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')')};
+}
+
+QStringList sqlAlteraFatura()
+{
+    QStringList lines{QStringLiteral("update KORVA_FIS.CTE_FATURA set")};
+    QStringList sets;
+    for (const QString &c : kColunas)
+        if (c != QLatin1String("SITUACAO"))
+            sets << QStringLiteral("  ") + c + QStringLiteral(" = :") + c;
+    lines << sets.join(QStringLiteral(",\n")).split(QLatin1Char('\n'));
+    lines << QStringLiteral("where ID_CTE_FATURA = :OLD_ID_CTE_FATURA");
+    return lines;
+}
+
+QStringList sqlExcluiFatura()
+{
+    return {QStringLiteral("delete from KORVA_FIS.CTE_FATURA"),
+            QStringLiteral("where ID_CTE_FATURA = :OLD_ID_CTE_FATURA")};
+}
+
+void configuraFaturas(korva::db::Query &faturas, korva::db::UpdateSql &upd)
+{
+    upd.insertSql = sqlInsereFatura();
+    upd.modifySql = sqlAlteraFatura();
+    upd.deleteSql = sqlExcluiFatura();
+    faturas.setSql(sqlFaturas());
+    // Declared where the statement alone cannot tell: the constant and the decoded state.
+    faturas.addFieldDef(QStringLiteral("SEL"), korva::db::FieldClass::Float);
+    faturas.addFieldDef(QStringLiteral("DESC_SITUACAO"), korva::db::FieldClass::String, 9);
+    faturas.addFieldDef(QStringLiteral("TOMADOR"), korva::db::FieldClass::String, 60);
+}
+
+QString numeroFatura(double id, const QDate &data)
+{
+    return QStringLiteral("%1/%2")
+        .arg(qint64(id), 6, 10, QLatin1Char('0'))
+        .arg(data.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+QStringList sqlEmpresas()
+{
+    return {
+        QStringLiteral("SELECT CODIGO_EMPRESA, '('||to_char(codigo_empresa,'09')||') '||razao_social RAZAO_SOCIAL,"),
+        QStringLiteral("       RAZAO_SOCIAL RAZAO_SOCIAL2, UF"), QStringLiteral("  FROM KORVA_FIS.EMPRESA"),
+        QStringLiteral(" WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"), QStringLiteral(" ORDER BY 2")};
+}
+
+QStringList sqlParametros()
+{
+    return {QStringLiteral("SELECT P.EMITENTE_ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME"),
+            QStringLiteral("  FROM KORVA_VEN.PARAMETROS P, KORVA_VEN.ENTIDADE E"),
+            QStringLiteral(" WHERE E.ID_ENTIDADE = P.EMITENTE_ID_ENTIDADE"),
+            QStringLiteral("   AND P.CODIGO_EMPRESA = :codigo_empresa")};
+}
+
+QString sqlPesquisaTomador()
+{
+    return QStringLiteral(
+        "SELECT CODIGO_ENTIDADE \"Código\", NOME \"Razão Social\", CPF_CNPJ \"CNPJ\", FANTASIA \"Fantasia\"\n"
+        "  FROM KORVA_VEN.V_ENTIDADE");
+}
+
+TF_PesquisaGlobal5 *pesquisa()
+{
+    if (!F_PesquisaGlobal5)
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    return F_PesquisaGlobal5;
+}
+
+} // namespace fatura

@@ -1,0 +1,38 @@
+// The CT-e invoice as the module sees it: the list's statement and update statements, the invoice
+// number, and the statements the invoice windows share.
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+
+class TF_PesquisaGlobal5;
+
+namespace korva::db {
+class Query;
+class UpdateSql;
+} // namespace korva::db
+
+namespace fatura {
+
+// The invoice list's statement (parameters CODIGO_EMPRESA, TOMADOR, FILTRA_DATA, DATA_INICIO, DATA_FINAL,
+// ABERTAS, FECHADAS, CANCELADAS) and its insert, update (state left out) and delete statements.
+void configuraFaturas(korva::db::Query &faturas, korva::db::UpdateSql &upd);
+QStringList sqlFaturas();
+QStringList sqlInsereFatura();
+QStringList sqlAlteraFatura();
+QStringList sqlExcluiFatura();
+
+// The ID zero-padded to six digits (more when it has more), "/", the two last digits of the year.
+QString numeroFatura(double id, const QDate &data);
+
+// Companies the session's user may work with, "(" + to_char(code,'09') + ") " + name.
+QStringList sqlEmpresas();
+// The company's own entity from the sales parameters (parameter codigo_empresa).
+QStringList sqlParametros();
+// Customers offered by the tomador lookup.
+QString sqlPesquisaTomador();
+
+// The module-wide lookup dialog, created on first use when the module's start-up has not made it.
+TF_PesquisaGlobal5 *pesquisa();
+
+} // namespace fatura

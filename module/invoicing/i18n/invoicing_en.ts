@@ -1,0 +1,258 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>TF_FaturaCTeDetalhe</name>
+    <message>
+        <source>Fatura CT-e Detalhe</source>
+        <translation>CT-e Invoice Detail</translation>
+    </message>
+    <message>
+        <source>Número Fatura</source>
+        <translation>Invoice number</translation>
+    </message>
+    <message>
+        <source>Tomador</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Data Emissão</source>
+        <translation>Issue date</translation>
+    </message>
+    <message>
+        <source>Data Vencimento</source>
+        <translation>Due date</translation>
+    </message>
+    <message>
+        <source>Conta Corrente</source>
+        <translation>Bank account</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Branch</translation>
+    </message>
+    <message>
+        <source>Espécie Cobrança</source>
+        <translation>Collection type</translation>
+    </message>
+    <message>
+        <source>Considera Quebra de Peso</source>
+        <translation>Consider weight loss</translation>
+    </message>
+    <message>
+        <source>Pesquisa a conta corrente (F3)</source>
+        <translation>Look up the bank account (F3)</translation>
+    </message>
+    <message>
+        <source>Pesquisa a espécie de cobrança (F3)</source>
+        <translation>Look up the collection type (F3)</translation>
+    </message>
+    <message>
+        <source>Documentos</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Mod.</source>
+        <translation>Mod.</translation>
+    </message>
+    <message>
+        <source>Esp.</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Emitente</source>
+        <translation>Issuer</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issued</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>Ganho</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Conta Corrente Inválida ou não cadastrada!</source>
+        <translation>Invalid or unregistered bank account!</translation>
+    </message>
+    <message>
+        <source>Espécie de Cobrança inválida ou não cadastrada.</source>
+        <translation>Invalid or unregistered collection type.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Fatura_CTe</name>
+    <message>
+        <source>Fatura CTe</source>
+        <translation>CTe Invoice</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Tomador</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Periodo Emissão</source>
+        <translation>Issue period</translation>
+    </message>
+    <message>
+        <source>Abertas</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Fechadas</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Canceladas</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Pesquisa o tomador (F3)</source>
+        <translation>Look up the customer (F3)</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert selection</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Unmark all</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Fatura</source>
+        <translation>Invoice</translation>
+    </message>
+    <message>
+        <source>Vencimento</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issued</translation>
+    </message>
+    <message>
+        <source>Criação</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Usuario Criação</source>
+        <translation>Created by</translation>
+    </message>
+    <message>
+        <source>Data Cancelamento</source>
+        <translation>Cancellation date</translation>
+    </message>
+    <message>
+        <source>Motivo Cancelamento</source>
+        <translation>Cancellation reason</translation>
+    </message>
+    <message>
+        <source>Atenção! Esse Tomador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
+        <translation>Attention! This customer is inactive in the system. Check the entity register! </translation>
+    </message>
+    <message>
+        <source>Selecione pelo menos uma situação!</source>
+        <translation>Select at least one state!</translation>
+    </message>
+    <message>
+        <source>Período inicial e/ou final inválido !</source>
+        <translation>Invalid start and/or end of period!</translation>
+    </message>
+    <message>
+        <source>Período inicial não pode ser maior que o final !</source>
+        <translation>The start of the period cannot be after its end!</translation>
+    </message>
+    <message>
+        <source>Atenção! Informe o Tomador!</source>
+        <translation>Attention! Enter the customer!</translation>
+    </message>
+    <message>
+        <source>Instrução de fatura não parametrizada em:</source>
+        <translation>Invoice instruction not set in:</translation>
+    </message>
+    <message>
+        <source>Parametros de Vendas aba Frete aba CTE!</source>
+        <translation>Sales parameters, Freight tab, CTE tab!</translation>
+    </message>
+    <message>
+        <source>Atenção! É necessário informar a Espécie de Cobrança. Por favor, verifique!</source>
+        <translation>Attention! The collection type is required. Please check!</translation>
+    </message>
+    <message>
+        <source>Atenção! É necessário informar a Conta Corrente. Por favor, verifique!</source>
+        <translation>Attention! The bank account is required. Please check!</translation>
+    </message>
+    <message>
+        <source>Existem Documentos que compõe essa fatura.</source>
+        <translation>There are documents in this invoice.</translation>
+    </message>
+    <message>
+        <source>Exclua os documentos antes de excluir a Fatura!</source>
+        <translation>Delete the documents before deleting the invoice!</translation>
+    </message>
+    <message>
+        <source>A Fatura esta Fechada, por favor reabra para poder excluir.</source>
+        <translation>The invoice is closed; reopen it to be able to delete it.</translation>
+    </message>
+    <message>
+        <source>A Fatura existe titulo convertido, por favor reabra para poder excluir.</source>
+        <translation>The invoice has a converted title; reopen it to be able to delete it.</translation>
+    </message>
+    <message>
+        <source>Por favor selecione um Fatura para continuar!</source>
+        <translation>Please select an invoice to continue!</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,258 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>TF_FaturaCTeDetalhe</name>
+    <message>
+        <source>Fatura CT-e Detalhe</source>
+        <translation>Factura CT-e Detalle</translation>
+    </message>
+    <message>
+        <source>Número Fatura</source>
+        <translation>Número factura</translation>
+    </message>
+    <message>
+        <source>Tomador</source>
+        <translation>Tomador</translation>
+    </message>
+    <message>
+        <source>Data Emissão</source>
+        <translation>Fecha emisión</translation>
+    </message>
+    <message>
+        <source>Data Vencimento</source>
+        <translation>Fecha vencimiento</translation>
+    </message>
+    <message>
+        <source>Conta Corrente</source>
+        <translation>Cuenta corriente</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Banco</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Agencia</translation>
+    </message>
+    <message>
+        <source>Espécie Cobrança</source>
+        <translation>Especie cobro</translation>
+    </message>
+    <message>
+        <source>Considera Quebra de Peso</source>
+        <translation>Considera pérdida de peso</translation>
+    </message>
+    <message>
+        <source>Pesquisa a conta corrente (F3)</source>
+        <translation>Busca la cuenta corriente (F3)</translation>
+    </message>
+    <message>
+        <source>Pesquisa a espécie de cobrança (F3)</source>
+        <translation>Busca la especie de cobro (F3)</translation>
+    </message>
+    <message>
+        <source>Documentos</source>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Observación</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Mod.</source>
+        <translation>Mod.</translation>
+    </message>
+    <message>
+        <source>Esp.</source>
+        <translation>Esp.</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Emitente</source>
+        <translation>Emisor</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Pérdida</translation>
+    </message>
+    <message>
+        <source>Ganho</source>
+        <translation>Ganancia</translation>
+    </message>
+    <message>
+        <source>Conta Corrente Inválida ou não cadastrada!</source>
+        <translation>¡Cuenta corriente inválida o no registrada!</translation>
+    </message>
+    <message>
+        <source>Espécie de Cobrança inválida ou não cadastrada.</source>
+        <translation>Especie de cobro inválida o no registrada.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Fatura_CTe</name>
+    <message>
+        <source>Fatura CTe</source>
+        <translation>Factura CTe</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Tomador</source>
+        <translation>Tomador</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>hasta</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Periodo Emissão</source>
+        <translation>Período emisión</translation>
+    </message>
+    <message>
+        <source>Abertas</source>
+        <translation>Abiertas</translation>
+    </message>
+    <message>
+        <source>Fechadas</source>
+        <translation>Cerradas</translation>
+    </message>
+    <message>
+        <source>Canceladas</source>
+        <translation>Canceladas</translation>
+    </message>
+    <message>
+        <source>Pesquisa o tomador (F3)</source>
+        <translation>Busca el tomador (F3)</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir selección</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar todos</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar todos</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Fatura</source>
+        <translation>Factura</translation>
+    </message>
+    <message>
+        <source>Vencimento</source>
+        <translation>Vencimiento</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Criação</source>
+        <translation>Creación</translation>
+    </message>
+    <message>
+        <source>Usuario Criação</source>
+        <translation>Usuario creación</translation>
+    </message>
+    <message>
+        <source>Data Cancelamento</source>
+        <translation>Fecha cancelación</translation>
+    </message>
+    <message>
+        <source>Motivo Cancelamento</source>
+        <translation>Motivo cancelación</translation>
+    </message>
+    <message>
+        <source>Atenção! Esse Tomador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
+        <translation>¡Atención! Este tomador está inactivo en el sistema. ¡Verifique el registro de entidades! </translation>
+    </message>
+    <message>
+        <source>Selecione pelo menos uma situação!</source>
+        <translation>¡Seleccione por lo menos una situación!</translation>
+    </message>
+    <message>
+        <source>Período inicial e/ou final inválido !</source>
+        <translation>¡Período inicial y/o final inválido!</translation>
+    </message>
+    <message>
+        <source>Período inicial não pode ser maior que o final !</source>
+        <translation>¡El período inicial no puede ser mayor que el final!</translation>
+    </message>
+    <message>
+        <source>Atenção! Informe o Tomador!</source>
+        <translation>¡Atención! ¡Informe el tomador!</translation>
+    </message>
+    <message>
+        <source>Instrução de fatura não parametrizada em:</source>
+        <translation>Instrucción de factura no configurada en:</translation>
+    </message>
+    <message>
+        <source>Parametros de Vendas aba Frete aba CTE!</source>
+        <translation>¡Parámetros de ventas, pestaña Flete, pestaña CTE!</translation>
+    </message>
+    <message>
+        <source>Atenção! É necessário informar a Espécie de Cobrança. Por favor, verifique!</source>
+        <translation>¡Atención! Es necesario informar la especie de cobro. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! É necessário informar a Conta Corrente. Por favor, verifique!</source>
+        <translation>¡Atención! Es necesario informar la cuenta corriente. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Existem Documentos que compõe essa fatura.</source>
+        <translation>Existen documentos que componen esta factura.</translation>
+    </message>
+    <message>
+        <source>Exclua os documentos antes de excluir a Fatura!</source>
+        <translation>¡Elimine los documentos antes de eliminar la factura!</translation>
+    </message>
+    <message>
+        <source>A Fatura esta Fechada, por favor reabra para poder excluir.</source>
+        <translation>La factura está cerrada; reábrala para poder eliminarla.</translation>
+    </message>
+    <message>
+        <source>A Fatura existe titulo convertido, por favor reabra para poder excluir.</source>
+        <translation>La factura tiene un título convertido; reábrala para poder eliminarla.</translation>
+    </message>
+    <message>
+        <source>Por favor selecione um Fatura para continuar!</source>
+        <translation>¡Por favor seleccione una factura para continuar!</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,625 @@
+// The invoice list and the invoice detail driven as a user would, on the demo database.
+#include "module/invoicing/U_FaturaCTeDetalhe.h"
+#include "module/invoicing/U_FaturaModelo.h"
+#include "module/invoicing/U_Fatura_CTe.h"
+
+#include "module/framework/NumEdit.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/dbcheckbox.h"
+#include "platform/ui/dbdateedit.h"
+#include "platform/ui/dbedit.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dblookupcombo.h"
+#include "platform/ui/dbmemo.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/languagedispatcher.h"
+#include "tests/support/erpfixture.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/screenshot.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace korva;
+using ui::MsgKind;
+
+class TstFaturaCTe : public QObject
+{
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    std::unique_ptr<db::Database> database;
+    QStringList errors;
+    std::unique_ptr<test::MessageRecorder> unexpected;
+
+    QVariant scalar(const QString &sql, const QVariantList &values = {})
+    {
+        const db::ResultSet r = c->exec(sql, values);
+        return r.rows.empty() ? QVariant() : r.rows[0][0];
+    }
+    int invoices() { return scalar("select count(*) from korva_fis.cte_fatura").toInt(); }
+
+    std::unique_ptr<TF_Fatura_CTe> openList()
+    {
+        auto f = std::make_unique<TF_Fatura_CTe>();
+        f->show();
+        return f;
+    }
+    // Locate with the given states for the whole company.
+    void locate(TF_Fatura_CTe &f, bool a, bool fe, bool ca)
+    {
+        f.cbAbertas->setChecked(a);
+        f.cbFechadas->setChecked(fe);
+        f.cbcanceladas->setChecked(ca);
+        f.B_Localiza->click();
+    }
+    void setCustomer(TF_Fatura_CTe &f, double code, const QString &name)
+    {
+        f.edtEmitente->setValue(code);
+        f.lblEmitenteNome->setText(name);
+    }
+    // Leave handlers need the focus to move, which only happens in the active window.
+    static void activate(QWidget *w)
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    // In the detail: collection type and account typed into their boxes and left.
+    static void fillHeader(TF_FaturaCTeDetalhe *d, const QString &especie, const QString &conta)
+    {
+        activate(d);
+        d->edtEspCobranca->setFocus();
+        d->edtEspCobranca->setText(especie);
+        d->edtEspCobranca->dataLink()->setModified();
+        d->Edit_Conta->setFocus(); // leaves the collection-type box
+        d->Edit_Conta->setText(conta);
+        d->edtDataVencimento->setFocus(); // leaves the account box
+    }
+
+private slots:
+    void initTestCase()
+    {
+        c = test::openErpFixture();
+        database = std::make_unique<db::Database>();
+        database->setDatabaseName("Data_Base");
+        database->attach(c);
+        c->exec("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;", {1});
+        ui::setExceptionHandler([this](const std::exception &e) { errors << QString::fromUtf8(e.what()); });
+    }
+    void cleanupTestCase()
+    {
+        database.reset();
+        test::closeErpFixture(c);
+    }
+    void init()
+    {
+        errors.clear();
+        unexpected = std::make_unique<test::MessageRecorder>(); // no test may block on a message box
+    }
+    void cleanup()
+    {
+        const QStringList shown = unexpected->texts();
+        unexpected.reset();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('|')));
+        QVERIFY(!c->inTransaction());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    }
+
+    void startsEmptyAndLocatesByState()
+    {
+        auto f = openList();
+        QCOMPARE(f->dblEmpresa->currentText(), QStringLiteral("( 01) Transportadora Serra Azul Ltda"));
+        QCOMPARE(f->MainTable->recordCount(), 0); // no state parameter yet
+        QVERIFY(f->cbAbertas->isChecked());
+        locate(*f, true, false, false);
+        QCOMPARE(
+            f->MainTable->recordCount(),
+            scalar("select count(*) from korva_fis.cte_fatura where situacao = 'A' and codigo_empresa = 1").toInt());
+        QVERIFY(f->MainTable->recordCount() > 0);
+        for (f->MainTable->first(); !f->MainTable->eof(); f->MainTable->next())
+            QCOMPARE(f->MainTable->fieldByName("DESC_SITUACAO").asString(), QStringLiteral("Aberta"));
+        locate(*f, true, true, true);
+        QCOMPARE(f->MainTable->recordCount(),
+                 scalar("select count(*) from korva_fis.cte_fatura where codigo_empresa = 1").toInt());
+    }
+
+    void locateRefusals_data()
+    {
+        QTest::addColumn<bool>("anyState");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no state") << false << ""
+                                  << "" << int(MsgKind::Information) << "Selecione pelo menos uma situação!"
+                                  << "cbAbertas";
+        QTest::newRow("no start") << true << ""
+                                  << "10/06/2024" << int(MsgKind::Error) << "Período inicial e/ou final inválido !"
+                                  << "edtDataInicial";
+        QTest::newRow("no end") << true << "01/06/2024"
+                                << "" << int(MsgKind::Error) << "Período inicial e/ou final inválido !"
+                                << "edtDataInicial";
+        QTest::newRow("inverted") << true << "10/06/2024"
+                                  << "01/06/2024" << int(MsgKind::Error)
+                                  << "Período inicial não pode ser maior que o final !"
+                                  << "edtDataInicial";
+    }
+    void locateRefusals()
+    {
+        QFETCH(bool, anyState);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        auto f = openList();
+        locate(*f, true, true, true);
+        const int before = f->MainTable->recordCount();
+        f->ckbPeriodo->setChecked(anyState); // the period filter only for the period rows
+        f->ckbPeriodoClick();
+        f->edtDataInicial->setDate(QDate::fromString(from, "dd/MM/yyyy"));
+        f->edtDataFinal->setDate(QDate::fromString(to, "dd/MM/yyyy"));
+        test::MessageRecorder messages;
+        locate(*f, anyState, false, false);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(int(messages.last().kind), kind);
+        QCOMPARE(messages.last().text, text);
+        QCOMPARE(f->MainTable->recordCount(), before); // list not searched again
+        QCOMPARE(f->focusWidget() ? f->focusWidget()->objectName() : QString(), focus);
+    }
+
+    void periodFilter()
+    {
+        auto f = openList();
+        f->ckbPeriodo->setChecked(true);
+        f->ckbPeriodoClick();
+        QVERIFY(f->edtDataInicial->isEnabled());
+        const QDate d = QDate::fromString(scalar("select to_char(max(trunc(data_emissao)), 'dd/mm/yyyy') from "
+                                                 "korva_fis.cte_fatura where codigo_empresa = 1")
+                                              .toString(),
+                                          "dd/MM/yyyy");
+        QVERIFY(d.isValid());
+        f->edtDataInicial->setDate(d);
+        f->edtDataFinal->setDate(d);
+        locate(*f, true, true, true);
+        QVERIFY(f->MainTable->recordCount() > 0);
+        for (f->MainTable->first(); !f->MainTable->eof(); f->MainTable->next())
+            QCOMPARE(f->MainTable->fieldByName("DATA_EMISSAO").asDateTime().date(), d);
+        f->ckbPeriodo->setChecked(false);
+        f->ckbPeriodoClick();
+        QVERIFY(!f->edtDataInicial->isEnabled());
+        QVERIFY(f->edtDataInicial->isBlank());
+    }
+
+    void newInvoiceRefusals_data()
+    {
+        QTest::addColumn<double>("customer");
+        QTest::addColumn<bool>("dropInstruction");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no customer") << 0.0 << false << int(MsgKind::Information) << "Atenção! Informe o Tomador!";
+        QTest::newRow("inactive customer")
+            << 110.0 << false << int(MsgKind::Error)
+            << "Atenção! Esse Tomador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+        QTest::newRow("no instruction")
+            << 102.0 << true << int(MsgKind::Error)
+            << "Instrução de fatura não parametrizada em:\rParametros de Vendas aba Frete aba CTE!";
+    }
+    void newInvoiceRefusals()
+    {
+        QFETCH(double, customer);
+        QFETCH(bool, dropInstruction);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        if (dropInstruction)
+            c->exec("update korva_ven.parametros set codigo_instrucao_cobranca = null where codigo_empresa = 1");
+        struct Restore
+        {
+            db::Connection *c;
+            ~Restore()
+            {
+                c->exec("update korva_ven.parametros set codigo_instrucao_cobranca = 1 where codigo_empresa = 1");
+            }
+        } restore{c};
+        auto f = openList();
+        locate(*f, true, true, true);
+        const int rows = f->MainTable->recordCount();
+        const int stored = invoices();
+        setCustomer(*f, customer, QString());
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        f->B_Novo->click();
+        QCOMPARE(messages.texts(), QStringList{text});
+        QCOMPARE(int(messages.last().kind), kind);
+        QVERIFY(modal.windows().isEmpty()); // the detail never opened
+        QCOMPARE(f->MainTable->state(), db::DataSetState::Browse);
+        QCOMPARE(f->MainTable->recordCount(), rows);
+        QVERIFY(!f->MainTable->updatesPending());
+        QCOMPARE(invoices(), stored);
+    }
+
+    void insertionDefaults_data()
+    {
+        QTest::addColumn<double>("id");
+        QTest::addColumn<QDateTime>("server");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("6 digits") << 123.0 << QDateTime(QDate(2026, 1, 5), QTime(23, 59)) << "000123/26";
+        QTest::newRow("7 digits") << 1234567.0 << QDateTime(QDate(2026, 1, 5), QTime(8, 0)) << "1234567/26";
+        QTest::newRow("year 2024") << 123.0 << QDateTime(QDate(2024, 12, 31), QTime(10, 0)) << "000123/24";
+        QTest::newRow("year 2009") << 77.0 << QDateTime(QDate(2009, 3, 2), QTime(10, 0)) << "000077/09";
+    }
+    void insertionDefaults()
+    {
+        QFETCH(double, id);
+        QFETCH(QDateTime, server);
+        QFETCH(QString, number);
+        const auto clock = c->serverClock;
+        c->serverClock = [server] { return server; };
+        struct Restore
+        {
+            db::Connection *c;
+            std::function<QDateTime()> clock;
+            ~Restore() { c->serverClock = clock; }
+        } restore{c, clock};
+        c->exec("delete from korva_fis.cte_fatura_item where id_cte_fatura = :i", {id});
+        c->exec("delete from korva_fis.cte_fatura where id_cte_fatura = :i", {id});
+        c->exec("update korva_sequence set value = :v where name = 'korva_fis.sq_cte_fatura'", {id - 1});
+        auto f = openList();
+        setCustomer(*f, 102, "  Nome do tomador  ");
+        const QDateTime day(server.date(), QTime(0, 0));
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::No); // leaving without saving
+        test::ModalDriver modal;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            db::Query *t = f->MainTable;
+            QCOMPARE(t->state(), db::DataSetState::Insert);
+            QCOMPARE(t->fieldByName("ID_CTE_FATURA").asFloat(), id);
+            QCOMPARE(t->fieldByName("NUMERO_FATURA").asString(), number);
+            QCOMPARE(t->fieldByName("CODIGO_EMPRESA").asFloat(), 1.0);
+            for (const char *field : {"DATA_EMISSAO", "DATA_VENCIMENTO", "DATA_CRIACAO"})
+                QCOMPARE(t->fieldByName(field).asDateTime(), day);
+            QCOMPARE(t->fieldByName("SITUACAO").asString(), QStringLiteral("A"));
+            QCOMPARE(t->fieldByName("ID_ENTIDADE_TOMADOR").asFloat(), 102.0);
+            QCOMPARE(t->fieldByName("USUARIO_CRIACAO").asString(), QStringLiteral("KORVA"));
+            QCOMPARE(t->fieldByName("TOMADOR").asString(), QStringLiteral("Nome do tomador"));
+            QCOMPARE(t->fieldByName("CODIGO_INSTRUCAO").asFloat(), 1.0);
+            QCOMPARE(t->fieldByName("DESCONTA_QUEBRA_PESO").asFloat(), 0.0);
+            QCOMPARE(d->edtNumeroFatura->text(), number);
+            QCOMPARE(d->L_ContaCorrente->text(), QStringLiteral("-"));
+            QCOMPARE(d->txtEspCobranca->text(), QStringLiteral("-"));
+            test::rejectWindow(w);
+        });
+        const int stored = invoices();
+        f->B_Novo->click();
+        QCOMPARE(modal.windows(), QStringList{"F_FaturaCTeDetalhe"});
+        QCOMPARE(f->MainTable->state(), db::DataSetState::Browse); // the unsaved insertion is dropped
+        QCOMPARE(invoices(), stored);
+    }
+
+    void requiredFieldsInOrderThenSave()
+    {
+        auto f = openList();
+        setCustomer(*f, 102, "Cliente");
+        const int stored = invoices();
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::No);
+        test::ModalDriver modal;
+        double id = 0;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            id = f->MainTable->fieldByName("ID_CTE_FATURA").asFloat();
+            d->B_Grava->click();
+            QCOMPARE(messages.texts(),
+                     QStringList{"Atenção! É necessário informar a Espécie de Cobrança. Por favor, verifique!"});
+            QVERIFY(w->isVisible());
+            QCOMPARE(f->MainTable->state(), db::DataSetState::Insert);
+            messages.clear();
+            f->MainTable->fieldByName("ID_ESPECIE_COBRANCA").setValue(1);
+            d->B_Grava->click();
+            QCOMPARE(messages.texts(),
+                     QStringList{"Atenção! É necessário informar a Conta Corrente. Por favor, verifique!"});
+            QCOMPARE(invoices(), stored);
+            messages.clear();
+            activate(d);
+            d->Edit_Conta->setFocus();
+            d->Edit_Conta->setText("28415"); // the one account of company 1 with this number
+            d->edtDataVencimento->setFocus();
+            QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+            QVERIFY(d->L_BancoDescricao->text() != QStringLiteral("-"));
+            d->cbxObrigaComplemento->click();
+            d->mmoObservacao->setPlainText("Fatura de teste");
+            d->B_Grava->click();
+            QVERIFY(!w->isVisible());
+        });
+        f->B_Novo->click();
+        QCOMPARE(invoices(), stored + 1);
+        const db::ResultSet r =
+            c->exec("select situacao, id_especie_cobranca, conta_bancaria, sequencial_conta_corrente, "
+                    "desconta_quebra_peso, observacao from korva_fis.cte_fatura where id_cte_fatura = :i",
+                    {id});
+        QCOMPARE(r.rows.size(), size_t(1));
+        QCOMPARE(r.rows[0][0].toString(), QStringLiteral("A"));
+        QCOMPARE(r.rows[0][1].toInt(), 1);
+        QCOMPARE(r.rows[0][2].toString(), QStringLiteral("28415"));
+        QVERIFY(r.rows[0][3].toInt() > 0);
+        QCOMPARE(r.rows[0][4].toInt(), 1);
+        QCOMPARE(r.rows[0][5].toString(), QStringLiteral("Fatura de teste"));
+    }
+
+    void detailSaveNeverWritesState()
+    {
+        auto f = openList();
+        locate(*f, true, true, false);
+        // an open invoice with its account and collection type
+        bool found = false;
+        for (f->MainTable->first(); !f->MainTable->eof(); f->MainTable->next())
+            if (f->MainTable->fieldByName("SITUACAO").asString() == "A" &&
+                !f->MainTable->fieldByName("ID_ESPECIE_COBRANCA").isNull() &&
+                !f->MainTable->fieldByName("SEQUENCIAL_CONTA_CORRENTE").isNull()) {
+                found = true;
+                break;
+            }
+        QVERIFY(found);
+        const double id = f->MainTable->fieldByName("ID_CTE_FATURA").asFloat();
+        c->exec("update korva_fis.cte_fatura set situacao = 'F' where id_cte_fatura = :i",
+                {id}); // behind the list's back
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            QCOMPARE(f->MainTable->state(), db::DataSetState::Edit);
+            QVERIFY(d->L_ContaCorrente->text() != QStringLiteral("-"));
+            QVERIFY(d->txtEspCobranca->text() != QStringLiteral("-"));
+            d->mmoObservacao->setPlainText("alterada");
+            d->B_Grava->click();
+            QVERIFY(!w->isVisible());
+        });
+        f->B_Altera->click();
+        QCOMPARE(scalar("select observacao from korva_fis.cte_fatura where id_cte_fatura = :i", {id}).toString(),
+                 QStringLiteral("alterada"));
+        QCOMPARE(scalar("select situacao from korva_fis.cte_fatura where id_cte_fatura = :i", {id}).toString(),
+                 QStringLiteral("F"));
+        QCOMPARE(f->MainTable->fieldByName("ID_CTE_FATURA").asFloat(), id); // the list reopened on the invoice
+    }
+
+    void invalidCollectionTypeAndAccount()
+    {
+        auto f = openList();
+        setCustomer(*f, 102, "Cliente");
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::No);
+        test::ModalDriver modal;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            fillHeader(d, "999", "");
+            QCOMPARE(messages.texts().value(0), QStringLiteral("Espécie de Cobrança inválida ou não cadastrada."));
+            QCOMPARE(d->txtEspCobranca->text(), QStringLiteral("-"));
+            messages.clear();
+            fillHeader(d, "1", "00000");
+            QCOMPARE(messages.texts(), QStringList{"Conta Corrente Inválida ou não cadastrada!"});
+            QVERIFY(f->MainTable->fieldByName("SEQUENCIAL_CONTA_CORRENTE").isNull());
+            QCOMPARE(QApplication::focusWidget(), d->Edit_Conta);
+            test::rejectWindow(w);
+        });
+        f->B_Novo->click();
+        QCOMPARE(f->MainTable->state(), db::DataSetState::Browse);
+    }
+
+    void deleteRefusals_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("with documents")
+            << "situacao = 'A' and exists (select 1 from korva_fis.cte_fatura_item i, korva_fis.cte t where "
+               "i.id_cte_fatura = f.id_cte_fatura and t.id_cte = i.id_cte and nvl(t.situacao, 'X') <> 'C')"
+            << ""
+            << "Existem Documentos que compõe essa fatura.\rExclua os documentos antes de excluir a Fatura!";
+        QTest::newRow("closed") << "situacao = 'F'"
+                                << "delete from korva_fis.cte_fatura_item where id_cte_fatura = :i"
+                                << "A Fatura esta Fechada, por favor reabra para poder excluir.";
+        QTest::newRow("converted title")
+            << "situacao = 'A' and not exists (select 1 from korva_fis.cte_fatura_item i where i.id_cte_fatura = "
+               "f.id_cte_fatura)"
+            << "update korva_fis.cte_fatura set sequencial_titulo_convertido = (select min(sequencial_titulo_receber) "
+               "from korva_fin.titulo_receber) where id_cte_fatura = :i"
+            << "A Fatura existe titulo convertido, por favor reabra para poder excluir.";
+    }
+    void deleteRefusals()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, prepare);
+        QFETCH(QString, text);
+        const QVariant id =
+            scalar("select min(id_cte_fatura) from korva_fis.cte_fatura f where codigo_empresa = 1 and " + where);
+        QVERIFY(!id.isNull());
+        if (!prepare.isEmpty())
+            c->exec(prepare, {id});
+        struct Restore
+        {
+            db::Connection *c;
+            QVariant id;
+            ~Restore()
+            {
+                c->exec("update korva_fis.cte_fatura set sequencial_titulo_convertido = null where id_cte_fatura = :i "
+                        "and situacao = 'A'",
+                        {id});
+            }
+        } restore{c, id};
+        auto f = openList();
+        locate(*f, true, true, true);
+        QVERIFY(f->MainTable->locate("ID_CTE_FATURA", id.toDouble()));
+        test::MessageRecorder messages;
+        f->B_Exclui->click();
+        QCOMPARE(messages.texts(), QStringList{text});
+        QCOMPARE(int(messages.last().kind), int(MsgKind::Warning));
+        QCOMPARE(scalar("select count(*) from korva_fis.cte_fatura where id_cte_fatura = :i", {id}).toInt(), 1);
+    }
+
+    void deleteEmptyOpenInvoice()
+    {
+        const QVariant id =
+            scalar("select min(id_cte_fatura) from korva_fis.cte_fatura f where codigo_empresa = 1 and situacao = 'A' "
+                   "and nvl(sequencial_titulo_convertido, 0) = 0 and not exists "
+                   "(select 1 from korva_fis.cte_fatura_item i where i.id_cte_fatura = f.id_cte_fatura)");
+        QVERIFY(!id.isNull());
+        auto f = openList();
+        locate(*f, true, true, true);
+        QVERIFY(f->MainTable->locate("ID_CTE_FATURA", id.toDouble()));
+        test::MessageRecorder messages;
+        messages.answer(ui::MsgAnswer::Yes);
+        f->B_Exclui->click();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(int(messages.last().kind), int(MsgKind::Confirmation));
+        QCOMPARE(scalar("select count(*) from korva_fis.cte_fatura where id_cte_fatura = :i", {id}).toInt(), 0);
+    }
+
+    void printStagesTickedRowsOnly()
+    {
+        auto f = openList();
+        locate(*f, false, true, false); // closed invoices carry account and collection type
+        QVERIFY(f->MainTable->recordCount() >= 3);
+        c->exec("insert into korva.clausula_in (chave, numero) values (1, -5)"); // a stale list is emptied
+        test::MessageRecorder messages;
+        f->B_Print->click();
+        QCOMPARE(messages.texts(), QStringList{"Por favor selecione um Fatura para continuar!"});
+        QCOMPARE(scalar("select count(*) from korva.clausula_in where chave = 1").toInt(), 0);
+        messages.clear();
+        ui::DataSetModel *m = f->cxgFaturaCTe->dataModel();
+        const int sel = m->columnOfField("SEL");
+        m->setChecked(0, sel, true);
+        m->setChecked(2, sel, true);
+        const QVariantList expected{f->MainTable->cellValue(0, f->MainTable->fieldByName("ID_CTE_FATURA").index()),
+                                    f->MainTable->cellValue(2, f->MainTable->fieldByName("ID_CTE_FATURA").index())};
+        f->B_Print->click();
+        QVERIFY(messages.texts().isEmpty());
+        const db::ResultSet r = c->exec("select numero from korva.clausula_in where chave = 1 order by numero");
+        QVariantList staged;
+        for (const auto &row : r.rows)
+            staged << row[0].toDouble();
+        QCOMPARE(staged, (QVariantList{expected[0].toDouble(), expected[1].toDouble()}));
+    }
+
+    void markingAllReloadsAndLosesUnsavedMarks()
+    {
+        auto f = openList();
+        locate(*f, false, true, false);
+        ui::DataSetModel *m = f->cxgFaturaCTe->dataModel();
+        const int sel = m->columnOfField("SEL");
+        m->setChecked(1, sel, true);
+        const int selCol = f->MainTable->fieldByName("SEL").index();
+        // a change made elsewhere shows after the reload
+        const double first = f->MainTable->cellValue(0, f->MainTable->fieldByName("ID_CTE_FATURA").index()).toDouble();
+        c->exec("update korva_fis.cte_fatura set usuario_criacao = 'OUTRO' where id_cte_fatura = :i", {first});
+        f->b_DesmarcarTodos->click();
+        for (int row = 0; row < f->MainTable->recordCount(); ++row)
+            QCOMPARE(f->MainTable->cellValue(row, selCol).toInt(), 0);
+        QCOMPARE(f->MainTable->cellValue(0, f->MainTable->fieldByName("USUARIO_CRIACAO").index()).toString(),
+                 QStringLiteral("OUTRO"));
+        f->b_SelecionarTodos->click();
+        for (int row = 0; row < f->MainTable->recordCount(); ++row)
+            QCOMPARE(f->MainTable->cellValue(row, selCol).toInt(), 1);
+        f->b_InverterSelecao->click();
+        m->setChecked(1, sel, true);
+        for (int row = 0; row < f->MainTable->recordCount(); ++row)
+            QCOMPARE(f->MainTable->cellValue(row, selCol).toInt(), row == 1 ? 1 : 0);
+    }
+
+    void markingAnInvoiceWithoutCollectionType()
+    {
+        const QVariant id =
+            scalar("select min(id_cte_fatura) from korva_fis.cte_fatura where codigo_empresa = 1 and situacao = 'A'");
+        const QVariant especie =
+            scalar("select id_especie_cobranca from korva_fis.cte_fatura where id_cte_fatura = :i", {id});
+        c->exec("update korva_fis.cte_fatura set id_especie_cobranca = null where id_cte_fatura = :i", {id});
+        struct Restore
+        {
+            db::Connection *c;
+            QVariant id, especie;
+            ~Restore()
+            {
+                c->exec("update korva_fis.cte_fatura set id_especie_cobranca = :e where id_cte_fatura = :i",
+                        {especie, id});
+            }
+        } restore{c, id, especie};
+        auto f = openList();
+        locate(*f, true, false, false);
+        QVERIFY(f->MainTable->locate("ID_CTE_FATURA", id.toDouble()));
+        test::MessageRecorder messages;
+        ui::DataSetModel *m = f->cxgFaturaCTe->dataModel();
+        ui::runGuarded([&] { m->setChecked(f->MainTable->recNo() - 1, m->columnOfField("SEL"), true); });
+        QCOMPARE(messages.texts(),
+                 QStringList{"Atenção! É necessário informar a Espécie de Cobrança. Por favor, verifique!"});
+        QCOMPARE(f->MainTable->fieldByName("SEL").asInteger(), 0);
+    }
+
+    void atualizaSituacaoFatura()
+    {
+        auto f = openList();
+        locate(*f, true, false, false);
+        const double id = f->MainTable->fieldByName("ID_CTE_FATURA").asFloat();
+        f->MainTable->edit();
+        f->atualizaSituacaoFatura(id, "F");
+        QCOMPARE(f->MainTable->fieldByName("SITUACAO").asString(), QStringLiteral("F"));
+        QCOMPARE(scalar("select situacao from korva_fis.cte_fatura where id_cte_fatura = :i", {id}).toString(),
+                 QStringLiteral("F"));
+        f->MainTable->cancel();
+    }
+
+    void updateStatementsOfTheList()
+    {
+        // The update leaves the state alone; insert and update bind every column by its name.
+        QVERIFY(!fatura::sqlAlteraFatura().join(' ').contains("SITUACAO"));
+        QVERIFY(fatura::sqlInsereFatura().join(' ').contains(":SITUACAO"));
+        QVERIFY(fatura::sqlAlteraFatura().join(' ').contains("where ID_CTE_FATURA = :OLD_ID_CTE_FATURA"));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("pt") << int(ui::Portuguese);
+        QTest::newRow("en") << int(ui::English);
+        QTest::newRow("es") << int(ui::Spanish);
+    }
+    void screenshots()
+    {
+        QFETCH(int, language);
+        ui::LanguageDispatcher::instance().addCatalogue("invoicing");
+        ui::LanguageDispatcher::instance().addCatalogue("framework");
+        ui::LanguageDispatcher::instance().setActiveLanguage(language);
+        struct Back
+        {
+            ~Back() { ui::LanguageDispatcher::instance().setActiveLanguage(ui::Portuguese); }
+        } back;
+        auto f = openList();
+        setCustomer(*f, 0, QString());
+        locate(*f, true, true, true);
+        f->MainTable->setRecNo(2);
+        ui::DataSetModel *m = f->cxgFaturaCTe->dataModel();
+        test::MessageRecorder messages;
+        ui::runGuarded([&] { m->setChecked(1, m->columnOfField("SEL"), true); });
+        QVERIFY(!test::saveScreenshot(f.get(), "TF_Fatura_CTe").isEmpty());
+        // the detail of a closed invoice with its documents
+        locate(*f, false, true, false);
+        test::ModalDriver modal;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            QVERIFY(!test::saveScreenshot(w, "TF_FaturaCTeDetalhe").isEmpty());
+            test::rejectWindow(w);
+        });
+        f->B_Altera->click();
+        QCOMPARE(modal.windows(), QStringList{"F_FaturaCTeDetalhe"});
+    }
+};
+
+QTEST_MAIN(TstFaturaCTe)
+#include "tst_U_Fatura_CTe.moc"
