@@ -91,7 +91,10 @@ QToolButton *botaoSelecao(QWidget *parent, const QString &name, int kind)
 TF_Fatura_CTe::TF_Fatura_CTe(QWidget *owner) : TF_EntryGrid5(owner)
 {
     setObjectName(QStringLiteral("F_Fatura_CTe"));
-    resize(1024, 640);
+    // The root form's fixed size does not suit a list: sizeable, with room for its filters.
+    setMinimumSize(900, 520);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(1100, 660);
     if (!F_Fatura_CTe)
         F_Fatura_CTe = this;
 
@@ -209,7 +212,9 @@ void TF_Fatura_CTe::buildFilters()
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(ckbPeriodo);
     periodo->addWidget(edtDataInicial);
+    periodo->addSpacing(4);
     periodo->addWidget(lblAte);
+    periodo->addSpacing(4);
     periodo->addWidget(edtDataFinal);
     periodo->addStretch(1);
     auto *estados = new QHBoxLayout;

@@ -611,8 +611,10 @@ private slots:
         QVERIFY(!test::saveScreenshot(f.get(), "TF_Fatura_CTe").isEmpty());
         // the detail of a closed invoice with its documents
         locate(*f, false, true, false);
+        f->MainTable->setRecNo(2); // the first one lost its documents to the delete test
         test::ModalDriver modal;
         modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            QVERIFY(static_cast<TF_FaturaCTeDetalhe *>(w)->qryCte->recordCount() > 0);
             QVERIFY(!test::saveScreenshot(w, "TF_FaturaCTeDetalhe").isEmpty());
             test::rejectWindow(w);
         });
