@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."),
                                QStringLiteral("N"), QStringLiteral("1"));
     QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("Database user of the session."),
-                               QStringLiteral("NAME"), QStringLiteral("ANA"));
+                               QStringLiteral("NAME"), QStringLiteral("KORVA"));
     QCommandLineOption companyOpt(QStringLiteral("company"), QStringLiteral("Company of the session."),
                                   QStringLiteral("CODE"), QStringLiteral("1"));
     QCommandLineOption nonModalOpt(QStringLiteral("non-modal"), QStringLiteral("Open the list without waiting."));

@@ -37,7 +37,7 @@ void liberaGlobal(T *&global)
 // The translation catalogues of the module (compiled into it: they must go before it is unloaded).
 QStringList catalogos()
 {
-    return {QStringLiteral("framework"), QStringLiteral("lookup")};
+    return {QStringLiteral("framework"), QStringLiteral("lookup"), QStringLiteral("invoicing")};
 }
 std::function<QDateTime()> g_localClock = [] { return QDateTime::currentDateTime(); };
 QList<QPointer<QWidget>> g_nonModal;
