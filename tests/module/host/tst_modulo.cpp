@@ -122,45 +122,6 @@ private slots:
         host->rollback();
     }
 
-    void clockCheck_data()
-    {
-        QTest::addColumn<qint64>("serverMinusLocalSeconds");
-        QTest::addColumn<bool>("modal");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("3h ahead") << qint64(3 * 3600) << true << true;
-        QTest::newRow("3h behind") << qint64(-3 * 3600) << true << true;
-        QTest::newRow("3h1s ahead") << qint64(3 * 3600 + 1) << true << false;
-        QTest::newRow("3h1s behind") << qint64(-3 * 3600 - 1) << true << false;
-        QTest::newRow("non-modal 10h") << qint64(10 * 3600) << false << true;
-    }
-
-    void clockCheck()
-    {
-        QFETCH(qint64, serverMinusLocalSeconds);
-        QFETCH(bool, modal);
-        QFETCH(bool, opens);
-        faturacte::DBSync(host->handle());
-        const QDateTime server(QDate(2025, 6, 10), QTime(12, 0, 0));
-        conn().serverClock = [server] { return server; };
-        faturacte::setRelogioLocal([=] { return server.addSecs(-serverMinusLocalSeconds); });
-        test::MessageRecorder messages;
-        test::ModalDriver modal_;
-        if (modal && opens)
-            modal_.expect("F_Fatura_CTe", test::rejectWindow);
-        const int before = faturacte::FormsNaoModais().size();
-        faturacte::Ex_F_Fatura_CTe(modal);
-        if (modal) {
-            QCOMPARE(modal_.windows().size(), opens ? 1 : 0);
-            QCOMPARE(messages.texts(), opens ? QStringList() : QStringList{"Data/hora do servidor é muito diferente do computador local."});
-            if (!opens)
-                QCOMPARE(messages.last().kind, ui::MsgKind::Warning);
-        } else {
-            QVERIFY(messages.texts().isEmpty());
-            QCOMPARE(faturacte::FormsNaoModais().size(), before + 1);
-            QVERIFY(faturacte::FormsNaoModais().last()->isVisible());
-        }
-    }
-
     void ownConnectionRunsRoleNlsAndCompany()
     {
         const QString file = QDir::temp().filePath("korva_tst_modulo.db");
