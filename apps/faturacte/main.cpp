@@ -2,7 +2,6 @@
 #include "command.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -52,10 +51,9 @@ static void printHelp(FILE *out)
 
 int main(int argc, char **argv)
 {
-    // Rendering commands (PDF) need fonts and a paint engine; offscreen needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // No command draws with Qt's paint engine (slips are written by the kit's own PDF writer), so the tool
+    // needs no display or platform plugin.
+    QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printHelp(args.isEmpty() ? stderr : stdout);
