@@ -9,7 +9,6 @@
 #include "platform/ui/messages.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,7 @@ using namespace korva::framework;
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
-    : PesquisaGlobalBase(QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"), parent)
+    : PesquisaGlobalPanelBase(QStringLiteral("F_PesquisaGlobal"), QStringLiteral("Pesquisar2"), parent)
 {
     Pesquisar2 = searchItem();
     Label1 = new QLabel(Panel1);
@@ -114,7 +113,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const QString &fieldName)
 
 void TF_PesquisaGlobal::showEvent(QShowEvent *event)
 {
-    PesquisaGlobalBase::showEvent(event);
+    PesquisaGlobalPanelBase::showEvent(event);
     Pesquisar1->setEnabled(WordSearch);
     Word_Search->clear();
     Panel1->setVisible(WordSearch);
@@ -126,15 +125,9 @@ void TF_PesquisaGlobal::showEvent(QShowEvent *event)
     Query->open();
 }
 
-void TF_PesquisaGlobal::changeEvent(QEvent *event)
-{
-    PesquisaGlobalBase::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
 void TF_PesquisaGlobal::retranslate()
 {
+    PesquisaGlobalPanelBase::retranslate();
     Label1->setText(tr("Modo de Pesquisa:"));
     RadioConteudo->setText(tr("Conteúdo"));
     RadioConteudo->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));

@@ -10,7 +10,7 @@
 class QLabel;
 class QRadioButton;
 
-class TF_PesquisaGlobal : public korva::framework::PesquisaGlobalBase
+class TF_PesquisaGlobal : public korva::framework::PesquisaGlobalPanelBase
 {
     Q_OBJECT
 public:
@@ -39,11 +39,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void setSearchParameter();
-    void retranslate();
 };
 
 // The module-wide instance (created at load, freed by LibExit).

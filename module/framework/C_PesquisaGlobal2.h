@@ -3,13 +3,12 @@
 // column title, and returns one column of the chosen row.
 #pragma once
 
-#include "module/framework/C_PesquisaGlobalStyle.h"
 #include "module/framework/C_PesquisaGlobalBase.h"
 
 class QComboBox;
 class QRadioButton;
 
-class TF_PesquisaGlobal2 : public korva::framework::PesquisaGlobalBase
+class TF_PesquisaGlobal2 : public korva::framework::PesquisaGlobalPanelBase
 {
     Q_OBJECT
 public:
@@ -34,10 +33,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
-    void retranslate();
+    WordSearch m_busca;
 };
 
 // The module-wide instance: created at load, freed at unload.

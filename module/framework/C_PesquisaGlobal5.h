@@ -3,28 +3,17 @@
 // of the chosen row.
 #pragma once
 
-#include "module/framework/C_Global_Form5.h"
+#include "module/framework/C_PesquisaGlobalBase.h"
 
-#include <QVariant>
-
-class QAction;
 class QComboBox;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
 class QTableView;
-class QToolButton;
 
-namespace korva::db {
-class Query;
-}
 namespace korva::framework {
 class QueryGridModel;
 }
 
-enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
-
-class TF_PesquisaGlobal5 : public TF_Global_Form5
+class TF_PesquisaGlobal5 : public korva::framework::PesquisaGlobalBase
 {
     Q_OBJECT
 public:
@@ -41,34 +30,20 @@ public:
 
     QWidget *ToolBar2 = nullptr; // the tool strip's button bar (ToolBar1 of the root form)
     QWidget *Panel2 = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QWidget *ToolButton2 = nullptr;
     QToolButton *B_Localiza = nullptr;
-    QToolButton *B_Tabela = nullptr;
-    QWidget *Panel1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QComboBox *ComboBox2 = nullptr;
-    QLineEdit *Word_Search = nullptr;
     QRadioButton *RadioMaiuscula = nullptr;
     QRadioButton *RadioMinuscula = nullptr;
     QRadioButton *RadioIdentico = nullptr;
-    korva::db::Query *Query = nullptr;
     korva::framework::QueryGridModel *DataSource1 = nullptr;
     QTableView *DBGrid1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
     QAction *Localizar1 = nullptr;
 
     // 1 while the search panel is in use.
     int tag() const { return m_tag; }
 
-    virtual void B_OKClick(QObject *Sender);
-    virtual void B_CancelaClick(QObject *Sender);
     virtual void B_LocalizaClick(QObject *Sender);
     void Localizar1Click(QObject *Sender);
     void DBGrid1TitleClick(int column);
@@ -76,13 +51,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool search(QObject *sender) override;
+    void retranslate() override;
 
 private:
-    void fecha(int resultado);
-    void retranslate();
-
+    WordSearch m_busca;
     int m_tag = 0;
 };
 
