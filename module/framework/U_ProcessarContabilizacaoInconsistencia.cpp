@@ -1,6 +1,7 @@
 // The accounting inconsistencies window: a grid over KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO with a
 // row count in its footer, and the company and period its printed report carries in its head.
 #include "module/framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "module/dbroutines/U_Consultas.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -25,30 +26,6 @@ const QStringList kInconsistencias{
     QStringLiteral("  from KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO I"),
     QStringLiteral(" order by I.DATA, I.ESPECIE"),
 };
-
-QVariant valorUnico(const QString &sql, const QString &parametro = {}, const QVariant &valor = {})
-{
-    korva::db::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.addSql(sql);
-    if (!parametro.isEmpty())
-        query.paramByName(parametro).setAsFloat(valor.toDouble());
-    query.open();
-    return query.isEmpty() ? QVariant() : query.field(0).value();
-}
-
-// The session's company in capitals, "<Todas>" when it is zero or less.
-QString nomeEmpresaAtual()
-{
-    const double empresa =
-        valorUnico(QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual")).toDouble();
-    if (empresa <= 0)
-        return QStringLiteral("<Todas>");
-    return valorUnico(QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"),
-                      QStringLiteral("empresa"), empresa)
-        .toString()
-        .toUpper();
-}
 
 } // namespace
 
@@ -116,9 +93,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     connect(DS_Inconsistencia, &QAbstractItemModel::modelReset, this, [this] { atualizaRodape(); });
     Q_Inconsistencia->open();
 
-    sEmpresaContabil = nomeEmpresaAtual();
-    const QString hoje =
-        valorUnico(QStringLiteral("select SYSDATE Data from dual")).toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
+    const QString hoje = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy"));
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
     retranslate();
 }
