@@ -1,6 +1,8 @@
 // Drawn glyphs of the lookup and filter dialogs.
 #include "module/framework/C_PesquisaGlobalGlyphs.h"
 
+#include "module/framework/FormGlyphs.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -9,24 +11,10 @@
 namespace korva::framework {
 namespace {
 
-const QColor kNavy(0x1f, 0x2f, 0x6b);
-
-QIcon draw(const QSize &size, const std::function<void(QPainter &)> &paint)
-{
-    constexpr qreal scale = 2.0; // sharp on dense screens
-    QPixmap pixmap(size * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    return QIcon(pixmap);
-}
-
 // A criterion row: a small table line with an accent sign on its right.
 void row(QPainter &p)
 {
-    p.setPen(QPen(kNavy, 1.1));
+    p.setPen(QPen(kGlyphNavy, 1.1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 4.5, 12, 7));
     p.drawLine(QPointF(6.5, 4.5), QPointF(6.5, 11.5));
@@ -36,8 +24,8 @@ void row(QPainter &p)
 
 QIcon glyphPesquisar()
 {
-    return draw({24, 24}, [](QPainter &p) {
-        p.setPen(QPen(kNavy, 2.0));
+    return drawnGlyph({24, 24}, [](QPainter &p) {
+        p.setPen(QPen(kGlyphNavy, 2.0));
         p.setBrush(QColor(0xdd, 0xea, 0xfb));
         p.drawEllipse(QPointF(10, 10), 6.2, 6.2);
         p.setPen(QPen(QColor(0x9a, 0x6a, 0x3c), 3.4, Qt::SolidLine, Qt::RoundCap));
@@ -49,7 +37,7 @@ QIcon glyphPesquisar()
 
 QIcon glyphInsereCriterio()
 {
-    return draw({16, 16}, [](QPainter &p) {
+    return drawnGlyph({16, 16}, [](QPainter &p) {
         row(p);
         p.setPen(QPen(QColor(0x2e, 0x9d, 0x3f), 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(12, 9), QPointF(12, 15));
@@ -59,7 +47,7 @@ QIcon glyphInsereCriterio()
 
 QIcon glyphExcluiCriterio()
 {
-    return draw({16, 16}, [](QPainter &p) {
+    return drawnGlyph({16, 16}, [](QPainter &p) {
         row(p);
         p.setPen(QPen(QColor(0xc0, 0x30, 0x30), 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(9, 12), QPointF(15, 12));

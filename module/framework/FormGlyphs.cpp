@@ -10,7 +10,6 @@ namespace korva::framework {
 namespace {
 
 constexpr qreal kScale = 2.0; // drawn at twice the size so the glyphs stay sharp on dense screens
-const QColor kNavy(0x1f, 0x2f, 0x6b);
 
 // A transparent pixmap of the logical size, ready to paint on in logical coordinates.
 QPixmap canvas(const QSize &size)
@@ -23,13 +22,23 @@ QPixmap canvas(const QSize &size)
 
 } // namespace
 
+QIcon drawnGlyph(const QSize &size, const std::function<void(QPainter &)> &paint)
+{
+    QPixmap pixmap = canvas(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    p.end();
+    return QIcon(pixmap);
+}
+
 QIcon glyphSair()
 {
     QPixmap pixmap = canvas({24, 24});
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     // Door frame with the door ajar.
-    p.setPen(QPen(kNavy, 1.5));
+    p.setPen(QPen(kGlyphNavy, 1.5));
     p.setBrush(QColor(0xe8, 0xec, 0xf4));
     p.drawRect(QRectF(3.5, 2.5, 11, 19));
     QPainterPath door;
@@ -55,7 +64,7 @@ QIcon glyphImprime()
     QPixmap pixmap = canvas({24, 24});
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kNavy, 1.2));
+    p.setPen(QPen(kGlyphNavy, 1.2));
     // Sheet going in.
     p.setBrush(Qt::white);
     p.drawRect(QRectF(6.5, 2.5, 11, 8));
@@ -69,7 +78,7 @@ QIcon glyphImprime()
     p.setBrush(QColor(0x3c, 0xb0, 0x4a));
     p.drawEllipse(QPointF(18.5, 11.5), 1.0, 1.0);
     // Printed sheet coming out, with lines of text.
-    p.setPen(QPen(kNavy, 1.2));
+    p.setPen(QPen(kGlyphNavy, 1.2));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(6.5, 14.5, 11, 7));
     p.setPen(QPen(QColor(0x70, 0x7a, 0x90), 1.0));
@@ -106,7 +115,7 @@ QIcon glyphPesquisa()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x70, 0x7a, 0x90), 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(2.5, 21.0), QPointF(11.0, 21.0));
-    p.setPen(QPen(kNavy, 2.0));
+    p.setPen(QPen(kGlyphNavy, 2.0));
     p.setBrush(QColor(0xd8, 0xe6, 0xf8));
     p.drawEllipse(QPointF(13.0, 9.0), 5.5, 5.5);
     p.setPen(QPen(QColor(0x6b, 0x4a, 0x2a), 3.2, Qt::SolidLine, Qt::RoundCap));
@@ -131,7 +140,7 @@ QPixmap errorBackground(const QSize &size)
     p.setPen(QColor(0xc8, 0xcf, 0xdc));
     p.drawLine(QPointF(0, foot), QPointF(size.width(), foot));
     // Frame: the box has no window border of its own.
-    p.setPen(QPen(kNavy, 1));
+    p.setPen(QPen(kGlyphNavy, 1));
     p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
     return pixmap;
 }

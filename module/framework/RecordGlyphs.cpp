@@ -1,6 +1,8 @@
 // Drawn record-command glyphs, in the tool strip's navy with one accent colour each.
 #include "module/framework/RecordGlyphs.h"
 
+#include "module/framework/FormGlyphs.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,20 +11,6 @@
 
 namespace korva::framework {
 namespace {
-
-const QColor kNavy(0x1f, 0x2f, 0x6b);
-
-QIcon draw(const std::function<void(QPainter &)> &paint)
-{
-    constexpr qreal scale = 2.0;
-    QPixmap pixmap(QSize(24, 24) * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    return QIcon(pixmap);
-}
 
 void sheet(QPainter &p)
 {
@@ -33,7 +21,7 @@ void sheet(QPainter &p)
     page.lineTo(19.5, 21.5);
     page.lineTo(4.5, 21.5);
     page.closeSubpath();
-    p.setPen(QPen(kNavy, 1.2));
+    p.setPen(QPen(kGlyphNavy, 1.2));
     p.setBrush(Qt::white);
     p.drawPath(page);
     p.drawPolyline(QPolygonF({QPointF(14.5, 2.5), QPointF(14.5, 7.5), QPointF(19.5, 7.5)}));
@@ -43,7 +31,7 @@ void sheet(QPainter &p)
 
 QIcon glyphNovo()
 {
-    return draw([](QPainter &p) {
+    return drawnGlyph({24, 24}, [](QPainter &p) {
         sheet(p);
         p.setPen(QPen(QColor(0x2e, 0x9d, 0x3f), 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(12, 10.5), QPointF(12, 18.5));
@@ -53,8 +41,8 @@ QIcon glyphNovo()
 
 QIcon glyphGrava()
 {
-    return draw([](QPainter &p) {
-        p.setPen(QPen(kNavy, 1.2));
+    return drawnGlyph({24, 24}, [](QPainter &p) {
+        p.setPen(QPen(kGlyphNavy, 1.2));
         p.setBrush(QColor(0x3a, 0x5b, 0xa8));
         p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
         p.setBrush(Qt::white);
@@ -62,19 +50,19 @@ QIcon glyphGrava()
         p.setBrush(QColor(0xd9, 0xde, 0xe8));
         p.drawRect(QRectF(6.5, 13.5, 11, 7));
         p.setPen(Qt::NoPen);
-        p.setBrush(kNavy);
+        p.setBrush(kGlyphNavy);
         p.drawRect(QRectF(13, 4.5, 2.5, 4.5));
     });
 }
 
 QIcon glyphAltera()
 {
-    return draw([](QPainter &p) {
+    return drawnGlyph({24, 24}, [](QPainter &p) {
         sheet(p);
         p.save();
         p.translate(13, 13);
         p.rotate(45);
-        p.setPen(QPen(kNavy, 1.0));
+        p.setPen(QPen(kGlyphNavy, 1.0));
         p.setBrush(QColor(0xf2, 0xb1, 0x34));
         p.drawRect(QRectF(-2, -9, 4, 13));
         p.setBrush(QColor(0xe8, 0x9a, 0x9a));
@@ -92,7 +80,7 @@ QIcon glyphAltera()
 
 QIcon glyphExclui()
 {
-    return draw([](QPainter &p) {
+    return drawnGlyph({24, 24}, [](QPainter &p) {
         sheet(p);
         p.setPen(QPen(QColor(0xc0, 0x30, 0x30), 2.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(8, 10), QPointF(16, 18));
@@ -102,18 +90,18 @@ QIcon glyphExclui()
 
 QIcon glyphLocaliza()
 {
-    return draw([](QPainter &p) {
-        p.setPen(QPen(kNavy, 2.0));
+    return drawnGlyph({24, 24}, [](QPainter &p) {
+        p.setPen(QPen(kGlyphNavy, 2.0));
         p.setBrush(QColor(0xdd, 0xea, 0xf7));
         p.drawEllipse(QPointF(10, 10), 6.5, 6.5);
-        p.setPen(QPen(kNavy, 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(kGlyphNavy, 3.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(15, 15), QPointF(21, 21));
     });
 }
 
 QIcon glyphFiltro()
 {
-    return draw([](QPainter &p) {
+    return drawnGlyph({24, 24}, [](QPainter &p) {
         QPainterPath funnel;
         funnel.moveTo(3, 4);
         funnel.lineTo(21, 4);
@@ -122,7 +110,7 @@ QIcon glyphFiltro()
         funnel.lineTo(10, 18);
         funnel.lineTo(10, 12);
         funnel.closeSubpath();
-        p.setPen(QPen(kNavy, 1.2));
+        p.setPen(QPen(kGlyphNavy, 1.2));
         p.setBrush(QColor(0x4f, 0x8f, 0xd6));
         p.drawPath(funnel);
     });
