@@ -1,5 +1,6 @@
 // The invoice detail.
 #include "module/invoicing/U_FaturaCTeDetalhe.h"
+#include "module/framework/C_PesquisaGlobalSql.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/invoicing/U_FaturaModelo.h"
 
@@ -85,12 +86,6 @@ QStringList sqlContasDoNumero(const QString &colunas, bool porEspecie)
             << QStringLiteral("                WHERE CE.SEQUENCIAL_CONTA_CORRENTE = C.SEQUENCIAL_CONTA_CORRENTE")
             << QStringLiteral("                  AND CE.ID_ESPECIE_COBRANCA = :id_especie_cobranca)");
     return sql;
-}
-
-QString literal(const QString &text)
-{
-    QString t = text;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 QString numero(double v)
@@ -505,7 +500,7 @@ void TF_FaturaCTeDetalhe::b_ContaClick()
                               " AND CE.ID_ESPECIE_COBRANCA = ") +
                numero(especieDaCaixa()) + QLatin1Char(')');
     if (v_conta_duplicada)
-        sql += QStringLiteral("\n   AND C.NUMERO_CONTA = ") + literal(Edit_Conta->text().trimmed());
+        sql += QStringLiteral("\n   AND C.NUMERO_CONTA = ") + korva::framework::quoteLiteral(Edit_Conta->text().trimmed());
     const QVariant escolhida = fatura::pesquisa()->Open(sql, 4, 2, 3, pgWordSearch);
     if (escolhida.isNull()) {
         PesquisarConta = true;
