@@ -6,9 +6,7 @@
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<korva::db::Query> temporaryQuery(const QStringList &sql)
+std::unique_ptr<korva::db::Query> ConsultaTemporaria(const QStringList &sql)
 {
     auto q = std::make_unique<korva::db::Query>();
     q->setDatabaseName(QStringLiteral("Data_Base"));
@@ -16,13 +14,12 @@ std::unique_ptr<korva::db::Query> temporaryQuery(const QStringList &sql)
     return q;
 }
 
-} // namespace
-
 QString NomeEmpresa(double codigo)
 {
     if (codigo <= 0)
         return QStringLiteral("<Todas>");
-    auto q = temporaryQuery({QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+    auto q = ConsultaTemporaria(
+        {QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q->paramByName(QStringLiteral("empresa")).setAsFloat(codigo);
     q->open();
     return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("NOME")).asString().toUpper();
@@ -32,8 +29,8 @@ QImage LogotipoEmpresa()
 {
     // Any failure gives no logo: a report without it is better than no report.
     try {
-        auto q = temporaryQuery({QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"),
-                                 QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA")});
+        auto q = ConsultaTemporaria({QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"),
+                                     QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA")});
         q->open();
         if (q->isEmpty())
             return {};
@@ -48,7 +45,7 @@ QImage LogotipoEmpresa()
 
 QString UsuarioBanco()
 {
-    auto q = temporaryQuery({QStringLiteral("SELECT USER USER FROM DUAL")});
+    auto q = ConsultaTemporaria({QStringLiteral("SELECT USER USER FROM DUAL")});
     q->open();
     return q->fieldByName(QStringLiteral("USER")).asString();
 }
@@ -60,7 +57,7 @@ QVariant BuscaValor(const QString &Tabela, const QString &Campo, const QString &
                     Chave + QStringLiteral(" = :1")};
     if (!Filtro.isEmpty())
         sql << QStringLiteral("AND (") + Filtro + QLatin1Char(')');
-    auto q = temporaryQuery(sql);
+    auto q = ConsultaTemporaria(sql);
     q->params().at(0).setAsString(Valor.toString());
     q->open();
     if (q->isEmpty())
@@ -70,7 +67,7 @@ QVariant BuscaValor(const QString &Tabela, const QString &Campo, const QString &
 
 QVariant LeConfiguracao(const QString &Coluna)
 {
-    auto q = temporaryQuery({QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM KORVA.CONFIG_KORVA")});
+    auto q = ConsultaTemporaria({QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM KORVA.CONFIG_KORVA")});
     q->open();
     if (q->isEmpty())
         return {};
@@ -79,7 +76,7 @@ QVariant LeConfiguracao(const QString &Coluna)
 
 QVariant EmpresaAtual()
 {
-    auto q = temporaryQuery({QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual")});
+    auto q = ConsultaTemporaria({QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual")});
     q->open();
     return q->fieldByName(QStringLiteral("EMPRESA")).asInteger();
 }
@@ -88,7 +85,8 @@ double ProximaSequencia(const QString &Nome)
 {
     const QString nome = Nome.trimmed();
     try {
-        auto q = temporaryQuery({QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
+        auto q =
+            ConsultaTemporaria({QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
         q->open();
         return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
     } catch (const std::exception &) {
@@ -98,15 +96,15 @@ double ProximaSequencia(const QString &Nome)
 
 QDateTime DataHoraServidor()
 {
-    auto q = temporaryQuery({QStringLiteral("SELECT SYSDATE Data FROM DUAL")});
+    auto q = ConsultaTemporaria({QStringLiteral("SELECT SYSDATE Data FROM DUAL")});
     q->open();
     return q->fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
 QString RamoAtividade(double codigo)
 {
-    auto q = temporaryQuery({QStringLiteral("SELECT RAMO_ATIVIDADE FROM KORVA_FIS.EMPRESA "),
-                             QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA ")});
+    auto q = ConsultaTemporaria({QStringLiteral("SELECT RAMO_ATIVIDADE FROM KORVA_FIS.EMPRESA "),
+                                 QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA ")});
     q->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigo);
     q->open();
     return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("RAMO_ATIVIDADE")).asString();
@@ -114,8 +112,8 @@ QString RamoAtividade(double codigo)
 
 int EntidadeAtiva(double id)
 {
-    auto q = temporaryQuery({QStringLiteral(" select ativa "), QStringLiteral("   from korva_ven.entidade "),
-                             QStringLiteral("  where id_entidade = :id_entidade ")});
+    auto q = ConsultaTemporaria({QStringLiteral(" select ativa "), QStringLiteral("   from korva_ven.entidade "),
+                                 QStringLiteral("  where id_entidade = :id_entidade ")});
     q->paramByName(QStringLiteral("id_entidade")).setAsFloat(id);
     q->open();
     if (q->isEmpty() || q->fieldByName(QStringLiteral("ATIVA")).isNull())

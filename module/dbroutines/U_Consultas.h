@@ -7,12 +7,17 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace korva::db {
 class Query;
 }
 
+// A query on Data_Base holding `sql`, for a statement run once and freed.
+std::unique_ptr<korva::db::Query> ConsultaTemporaria(const QStringList &sql);
+
 QString NomeEmpresa(double codigo);
-QImage LogotipoEmpresa();  // null image when there is no logo or anything fails
+QImage LogotipoEmpresa(); // null image when there is no logo or anything fails
 QString UsuarioBanco();
 QVariant BuscaValor(const QString &Tabela, const QString &Campo, const QString &Chave, const QVariant &Valor,
                     const QString &Filtro = QString());

@@ -93,14 +93,6 @@ QString numero(double v)
     return QString::number(qint64(v));
 }
 
-std::unique_ptr<korva::db::Query> consulta(const QStringList &sql)
-{
-    auto q = std::make_unique<korva::db::Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(sql);
-    return q;
-}
-
 QToolButton *botaoPesquisa(QWidget *parent, const QString &name)
 {
     auto *b = new QToolButton(parent);
@@ -454,7 +446,7 @@ void TF_FaturaCTeDetalhe::ValidaConta(bool Exibir)
         if (porEspecie)
             q.paramByName(QStringLiteral("id_especie_cobranca")).setAsFloat(especieDaCaixa());
     };
-    auto contagem = consulta(sqlContasDoNumero(QStringLiteral("COUNT(1) QTDE"), porEspecie));
+    auto contagem = ConsultaTemporaria(sqlContasDoNumero(QStringLiteral("COUNT(1) QTDE"), porEspecie));
     bind(*contagem);
     contagem->open();
     const int qtde = contagem->field(0).asInteger();
@@ -474,7 +466,7 @@ void TF_FaturaCTeDetalhe::ValidaConta(bool Exibir)
         throw korva::Abort();
     }
     auto conta1 =
-        consulta(sqlContasDoNumero(QStringLiteral("C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA"), porEspecie));
+        ConsultaTemporaria(sqlContasDoNumero(QStringLiteral("C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA"), porEspecie));
     bind(*conta1);
     conta1->open();
     seq_conta = conta1->field(0).value();
@@ -541,7 +533,7 @@ void TF_FaturaCTeDetalhe::ValidaEspecie(bool Exibir)
         campo(QStringLiteral("ID_ESPECIE_COBRANCA")).setAsFloat(especieDaCaixa());
 
     auto tipo =
-        consulta({QStringLiteral("SELECT TIPO, CODIGO_BANCO"), QStringLiteral("  FROM KORVA_FIN.ESPECIE_COBRANCA"),
+        ConsultaTemporaria({QStringLiteral("SELECT TIPO, CODIGO_BANCO"), QStringLiteral("  FROM KORVA_FIN.ESPECIE_COBRANCA"),
                   QStringLiteral(" WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA")});
     tipo->paramByName(QStringLiteral("ID_ESPECIE_COBRANCA")).setAsFloat(especieDaCaixa());
     tipo->open();
@@ -551,7 +543,7 @@ void TF_FaturaCTeDetalhe::ValidaEspecie(bool Exibir)
                                  : 0;
 
     const double especie = Exibir ? especieDaCaixa() : campo(QStringLiteral("ID_ESPECIE_COBRANCA")).asFloat();
-    auto contas = consulta({QStringLiteral("SELECT COUNT(1) QTDE FROM KORVA_FIN.CONTA_CORRENTE_ESPECIE"),
+    auto contas = ConsultaTemporaria({QStringLiteral("SELECT COUNT(1) QTDE FROM KORVA_FIN.CONTA_CORRENTE_ESPECIE"),
                             QStringLiteral(" WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA")});
     contas->paramByName(QStringLiteral("ID_ESPECIE_COBRANCA")).setAsFloat(especie);
     contas->open();
