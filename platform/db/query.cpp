@@ -21,7 +21,7 @@ FieldClass classFromDecltype(const char *decl)
     const QByteArray d = QByteArray(decl).toUpper();
     if (d.contains("DATE") || d.contains("TIMESTAMP"))
         return FieldClass::DateTime;
-    if (d.contains("CLOB") || d.startsWith("LONG") && !d.contains("RAW"))
+    if (d.contains("CLOB") || (d.startsWith("LONG") && !d.contains("RAW")))
         return FieldClass::Memo;
     if (d.contains("BLOB") || d.contains("RAW"))
         return FieldClass::Blob;

@@ -215,7 +215,7 @@ std::pair<int, int> leftOperand(const Tokens &t, int p)
             break;
         const int before = prevSig(t, op);
         // a sign after an operator or an opening is unary: part of this primary
-        if (before < 0 || t[before].kind == TokenKind::Op && !t[before].isOp(")")) {
+        if (before < 0 || (t[before].kind == TokenKind::Op && !t[before].isOp(")"))) {
             from = op;
             break;
         }
