@@ -5,8 +5,10 @@
 #include "platform/db/routines.h"
 #include "platform/db/translator.h"
 #include "platform/errors.h"
+#include "platform/settings.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -47,7 +49,9 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
         throw DatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    bool ok = false;
+    const double seconds = settings::value("KORVA_DB_LOCK_TIMEOUT", QStringLiteral("database/lock_timeout")).toDouble(&ok);
+    setLockTimeout(ok && seconds >= 0 ? int(std::min(seconds, 600.0) * 1000) : 5000);
     execRaw("PRAGMA foreign_keys = ON");
     execRaw("PRAGMA case_sensitive_like = ON");
     if (path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file::memory:"))) {
@@ -64,6 +68,7 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
     registerOracleFunctions(m_db, this);
     for (const QString &name : routines::names())
         installRoutine(name);
+    createSessionObjects();
 }
 
 Connection::~Connection()
@@ -78,11 +83,73 @@ Connection::~Connection()
 void Connection::execRaw(const char *sql)
 {
     char *err = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
-        throw DatabaseError(msg);
+        raiseCode(rc, msg);
     }
+}
+
+void Connection::setLockTimeout(int ms)
+{
+    m_lockTimeoutMs = std::max(0, ms);
+    sqlite3_busy_timeout(m_db, m_lockTimeoutMs);
+}
+
+double Connection::statementDate()
+{
+    if (m_depth == 0)
+        return toOraDate(serverClock());
+    if (!m_statementDate)
+        m_statementDate = toOraDate(serverClock());
+    return *m_statementDate;
+}
+
+// The definitions live in the database (a plain table), the rows in each connection's TEMP schema.
+void Connection::defineSessionObject(const QString &ddl)
+{
+    execRaw("CREATE TABLE IF NOT EXISTS korva_session_object (seq INTEGER PRIMARY KEY, ddl TEXT NOT NULL)");
+    execRaw(ddl.toUtf8().constData());
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "INSERT INTO korva_session_object (ddl) VALUES (?1)", -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        raise();
+    }
+    const QByteArray u = ddl.toUtf8();
+    sqlite3_bind_text(s, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        raise();
+}
+
+void Connection::createSessionObjects()
+{
+    QList<QByteArray> ddl;
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT ddl FROM korva_session_object WHERE EXISTS (SELECT 1 FROM sqlite_schema "
+                           "WHERE type = 'table' AND name = 'korva_session_object') ORDER BY seq",
+                           -1, &s, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(s);  // no such table: a database without session objects
+        return;
+    }
+    while (sqlite3_step(s) == SQLITE_ROW)
+        ddl << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    for (const QByteArray &d : ddl)
+        execRaw(d.constData());
+}
+
+void Connection::raiseCode(int rc, const QString &message) const
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DatabaseError(QStringLiteral("ORA-00054: database is locked by another session (waited %1 s)")
+                                .arg(QString::number(m_lockTimeoutMs / 1000.0)));
+    throw DatabaseError(message);
 }
 
 void Connection::installRoutine(const QString &name)
@@ -95,25 +162,38 @@ bool Connection::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+// A routine runs inside its caller's statement: ending the caller's transaction there would commit
+// half of that statement.
+static void refuseInsideStatement(bool inside)
+{
+    if (inside)
+        throw DatabaseError(QStringLiteral("ORA-02089: a routine may not start or end the caller's transaction"));
+}
+
 void Connection::startTransaction()
 {
+    refuseInsideStatement(m_depth > 0);
     if (inTransaction())
         throw DatabaseError(QStringLiteral("A transaction is already active"));
-    execRaw("BEGIN");
+    execRaw("BEGIN IMMEDIATE");
 }
 
 void Connection::commit()
 {
+    refuseInsideStatement(m_depth > 0);
     if (!inTransaction())
         throw DatabaseError(QStringLiteral("No transaction is active"));
     execRaw("COMMIT");
+    m_implicitSavepoint.clear();
 }
 
 void Connection::rollback()
 {
+    refuseInsideStatement(m_depth > 0);
     if (!inTransaction())
         throw DatabaseError(QStringLiteral("No transaction is active"));
     execRaw("ROLLBACK");
+    m_implicitSavepoint.clear();
 }
 
 void Connection::raise(const QString &context) const
@@ -121,7 +201,7 @@ void Connection::raise(const QString &context) const
     QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (!context.isEmpty())
         msg += QStringLiteral(" (") + context + QLatin1Char(')');
-    throw DatabaseError(msg);
+    raiseCode(sqlite3_extended_errcode(m_db), msg);
 }
 
 Statement Connection::prepare(const TranslatedStatement &st)
@@ -233,8 +313,52 @@ bool Connection::step(sqlite3_stmt *stmt)
 ResultSet Connection::exec(const QString &sql, const QVariantList &values)
 {
     const auto tr = translate(sql);
+    if (tr->access() == Access::Control && m_depth == 0)
+        return execControl(*tr, values);
+    AtomicStatement unit(*this, *tr);
+    ResultSet result = run(*tr, values);
+    unit.done();
+    return result;
+}
+
+// Transaction control as the caller writes it. A SAVEPOINT outside a transaction opens one that takes
+// the write lock at once (a deferred one could not wait for a busy database once it has read), and the
+// RELEASE of that savepoint commits it, as SQLite's own rule says.
+ResultSet Connection::execControl(const Translation &tr, const QVariantList &values)
+{
+    static const QRegularExpression savepoint(QStringLiteral("^\\s*SAVEPOINT\\s+(\\S+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression release(QStringLiteral("^\\s*RELEASE\\s+(?:SAVEPOINT\\s+)?(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ending(QStringLiteral("^\\s*(COMMIT|END|ROLLBACK)\\s*(TRANSACTION)?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
     ResultSet result;
-    for (const TranslatedStatement &st : tr->statements) {
+    for (const TranslatedStatement &st : tr.statements) {
+        const QString text = QString::fromUtf8(st.sql);
+        const auto sp = savepoint.match(text);
+        if (sp.hasMatch() && !inTransaction()) {
+            execRaw("BEGIN IMMEDIATE");
+            m_implicitSavepoint = sp.captured(1);
+        }
+        Translation one;
+        one.statements.push_back(st);
+        result = run(one, values);
+        const auto rel = release.match(text);
+        if (rel.hasMatch() && inTransaction()
+            && rel.captured(1).compare(m_implicitSavepoint, Qt::CaseInsensitive) == 0) {
+            m_implicitSavepoint.clear();
+            execRaw("COMMIT");
+        }
+        if (ending.match(text).hasMatch() || !inTransaction())
+            m_implicitSavepoint.clear();
+    }
+    return result;
+}
+
+ResultSet Connection::run(const Translation &tr, const QVariantList &values)
+{
+    ResultSet result;
+    for (const TranslatedStatement &st : tr.statements) {
         Statement s = prepare(st);
         bind(s.get(), values);
         // a procedure call is a SELECT underneath, but gives no rows to its caller
@@ -266,7 +390,8 @@ bool Connection::isDateColumn(const QString &upperName)
     sqlite3_finalize(s);
     if (schema != m_dateColumnsSchema) {
         m_dateColumns.clear();
-        const char *sql = "SELECT upper(p.name) FROM sqlite_schema m, pragma_table_info(m.name) p "
+        const char *sql = "SELECT upper(p.name) FROM (SELECT name, type FROM sqlite_schema UNION ALL "
+                          "SELECT name, type FROM sqlite_temp_schema) m, pragma_table_info(m.name) p "
                           "WHERE m.type IN ('table','view') AND upper(p.type) LIKE 'DATE%'";
         if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK)
             while (sqlite3_step(s) == SQLITE_ROW)
@@ -275,6 +400,74 @@ bool Connection::isDateColumn(const QString &upperName)
         m_dateColumnsSchema = schema;
     }
     return m_dateColumns.contains(upperName);
+}
+
+// --- atomic statements ---------------------------------------------------------------------------
+
+AtomicStatement::AtomicStatement(Connection &c, const Translation &tr) : m_c(c)
+{
+    begin(tr.access(), tr.needsUnit());
+}
+
+AtomicStatement::AtomicStatement(Connection &c) : m_c(c)
+{
+    begin(Access::Write, true);
+}
+
+void AtomicStatement::begin(Access access, bool needsUnit)
+{
+    if (m_c.m_depth > 0) {
+        m_mode = Mode::Joined;
+        ++m_c.m_depth;
+        return;
+    }
+    m_c.m_statementDate.reset();
+    // One plain statement is atomic in SQLite itself, and a writing one takes its write lock as it starts.
+    if (access == Access::Control || !needsUnit)
+        m_mode = Mode::Plain;
+    else if (!m_c.inTransaction())
+        m_mode = Mode::OwnTransaction;
+    else
+        m_mode = access == Access::Write ? Mode::Savepoint : Mode::Plain;
+    if (m_mode == Mode::OwnTransaction)
+        m_c.execRaw(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    else if (m_mode == Mode::Savepoint)
+        m_c.execRaw("SAVEPOINT korva_statement");
+    ++m_c.m_depth;
+}
+
+void AtomicStatement::done()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_mode == Mode::OwnTransaction) {
+        const int rc = sqlite3_exec(m_c.m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_c.m_db));
+            sqlite3_exec(m_c.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_c.raiseCode(rc, msg);
+        }
+    } else if (m_mode == Mode::Savepoint) {
+        m_c.execRaw("RELEASE korva_statement");
+    }
+}
+
+AtomicStatement::~AtomicStatement()
+{
+    --m_c.m_depth;
+    if (m_c.m_depth == 0)
+        m_c.m_statementDate.reset();
+    if (m_finished)
+        return;
+    // Undo everything the statement and the routines it called wrote; errors here have nowhere to go
+    // (the statement's own error is on its way to the caller).
+    if (m_mode == Mode::OwnTransaction && m_c.inTransaction()) {
+        sqlite3_exec(m_c.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if (m_mode == Mode::Savepoint && m_c.inTransaction()) {
+        sqlite3_exec(m_c.m_db, "ROLLBACK TO korva_statement", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_c.m_db, "RELEASE korva_statement", nullptr, nullptr, nullptr);
+    }
 }
 
 } // namespace korva::db

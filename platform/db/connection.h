@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -20,6 +21,7 @@ namespace korva::db {
 class Session;
 struct Translation;
 struct TranslatedStatement;
+enum class Access;
 
 // National settings of a database session (what SET_NLS_PARAMETERS sets).
 struct NlsSettings {
@@ -72,11 +74,24 @@ public:
     // The database server's clock (tests may move it).
     std::function<QDateTime()> serverClock = [] { return QDateTime::currentDateTime(); };
 
-    // Transactions. Outside one, every statement commits by itself.
+    // Transactions. Outside one, every statement commits by itself. A transaction takes the write lock
+    // when it starts; a database busy in another session is waited for lockTimeout() and then refused.
     bool inTransaction() const;
     void startTransaction();
     void commit();
     void rollback();
+    int lockTimeout() const { return m_lockTimeoutMs; }
+    void setLockTimeout(int ms);
+
+    // The statement's SYSDATE: one value from the start of the top-level statement to its end.
+    double statementDate();
+    // Whether a top-level statement is running (a routine's statements run inside it).
+    bool inStatement() const { return m_depth > 0; }
+
+    // Session-scoped tables (the ERP's temporary tables): their definitions are stored in the database
+    // and every connection creates its own private copy when it opens. `ddl` is native and creates TEMP
+    // objects only.
+    void defineSessionObject(const QString &ddl);
 
     // Runs a statement (or block) of the dialect; values bind its parameters in order of first appearance.
     // Returns the rows of the last query statement, if any.
@@ -91,6 +106,8 @@ public:
     // Steps; throws DatabaseError with the engine's message. Returns true on a row.
     bool step(sqlite3_stmt *stmt);
     [[noreturn]] void raise(const QString &context = {}) const;
+    // Runs engine SQL as it stands (no translation, no unit); errors as raise() gives them.
+    void execRaw(const char *sql);
 
     // Whether a column name is declared DATE in some table (for result columns with no declared type).
     bool isDateColumn(const QString &upperName);
@@ -99,8 +116,12 @@ public:
 
 private:
     friend class Statement;
+    friend class AtomicStatement;
     void release(sqlite3_stmt *stmt, quint64 key);
-    void execRaw(const char *sql);
+    [[noreturn]] void raiseCode(int rc, const QString &message) const;
+    void createSessionObjects();
+    ResultSet execControl(const Translation &tr, const QVariantList &values);
+    ResultSet run(const Translation &tr, const QVariantList &values);
 
     Session *m_session;
     sqlite3 *m_db = nullptr;
@@ -111,6 +132,34 @@ private:
     QHash<quint64, std::vector<sqlite3_stmt *>> m_cache;  // idle prepared statements by translated statement
     QSet<QString> m_dateColumns;
     int m_dateColumnsSchema = -1;
+    int m_depth = 0;                        // top-level statement nesting (routines run inside)
+    std::optional<double> m_statementDate;  // SYSDATE of the running top-level statement
+    int m_lockTimeoutMs = 5000;
+    QString m_implicitSavepoint;            // a SAVEPOINT that opened the transaction: its RELEASE commits
+};
+
+// One top-level statement (a plain statement, a routine call, a block) as the ERP's engine runs it: all
+// or nothing. Outside a transaction it commits as one unit (taking the write lock first when it may
+// write); inside one, a failure undoes its own changes and leaves the earlier work. Statements that run
+// while a unit is active (a routine's own statements) join it. Transaction control runs as it stands.
+class AtomicStatement
+{
+public:
+    AtomicStatement(Connection &c, const Translation &tr);
+    // For work that is one unit by itself (applying cached updates): always guarded, as a writer.
+    explicit AtomicStatement(Connection &c);
+    ~AtomicStatement();
+    AtomicStatement(const AtomicStatement &) = delete;
+    AtomicStatement &operator=(const AtomicStatement &) = delete;
+    // The work succeeded: commit or release it. Without this, the destructor undoes it.
+    void done();
+
+private:
+    enum class Mode { Joined, Plain, OwnTransaction, Savepoint };
+    void begin(Access access, bool needsUnit);
+    Connection &m_c;
+    Mode m_mode = Mode::Plain;
+    bool m_finished = false;
 };
 
 } // namespace korva::db

@@ -101,7 +101,7 @@ void guarded(sqlite3_context *ctx, F &&f)
 
 KORVA_SQL_FN(fnSysdate)
 {
-    guarded(ctx, [&] { sqlite3_result_double(ctx, toOraDate(conn(ctx)->serverClock())); });
+    guarded(ctx, [&] { sqlite3_result_double(ctx, conn(ctx)->statementDate()); });
 }
 
 KORVA_SQL_FN(fnUser)
@@ -116,6 +116,19 @@ KORVA_SQL_FN(fnConcat)
         for (int i = 0; i < argc; ++i)
             s += asText(argv[i]);
         resultText(ctx, s);
+    });
+}
+
+// RAISE_APPLICATION_ERROR(-20nnn, text): the application error of a trigger or routine.
+KORVA_SQL_FN(fnRaiseApplicationError)
+{
+    guarded(ctx, [&] {
+        const qint64 code = qint64(std::fabs(number(ctx, argv[0])));
+        if (code < 20000 || code > 20999)
+            throw DatabaseError(QStringLiteral("ORA-21000: error number argument to raise_application_error of %1 "
+                                               "is out of range")
+                                    .arg(code));
+        throw DatabaseError(QStringLiteral("ORA-%1: %2").arg(code).arg(asText(argv[1])));
     });
 }
 
@@ -474,19 +487,20 @@ void sequenceStep(sqlite3_context *ctx, sqlite3_value **argv, bool advance)
     guarded(ctx, [&] {
         Connection *c = conn(ctx);
         const QString name = text(argv[0]).toLower();
-        if (advance) {
+        // The update holds the write lock until the statement's unit ends, so the value read back is ours.
+        if (advance)
             c->exec(QStringLiteral("UPDATE korva_sequence SET value = value + increment WHERE name = :n"), {name});
-            if (sqlite3_changes(c->sqlite()) == 0)
-                throw DatabaseError(QStringLiteral("ORA-02289: sequence %1 does not exist").arg(name.toUpper()));
-            c->state()[QStringLiteral("currval:") + name] = true;
-        } else if (!c->state().contains(QStringLiteral("currval:") + name)) {
-            throw DatabaseError(
-                QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(name.toUpper()));
-        }
         const ResultSet r = c->exec(QStringLiteral("SELECT value FROM korva_sequence WHERE name = :n"), {name});
         if (r.rows.empty())
             throw DatabaseError(QStringLiteral("ORA-02289: sequence %1 does not exist").arg(name.toUpper()));
-        resultNumber(ctx, r.rows.front().front().toDouble());
+        const QString drawn = QStringLiteral("currval:") + name;
+        if (advance)
+            c->state()[drawn] = r.rows.front().front();
+        else if (!c->state().contains(drawn))
+            throw DatabaseError(
+                QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(name.toUpper()));
+        // CURRVAL is this session's last drawn value, not the counter another session may have moved
+        resultNumber(ctx, c->state().value(drawn).toDouble());
     });
 }
 
@@ -591,7 +605,7 @@ void registerOracleFunctions(sqlite3 *db, Connection *c)
         bool deterministic;
     };
     static const Def defs[] = {
-        {"korva_sysdate", 0, fnSysdate, false}, {"korva_user", 0, fnUser, false},
+        {"korva_sysdate", 0, fnSysdate, true}, {"korva_user", 0, fnUser, false},
         {"korva_concat", -1, fnConcat, true},   {"nvl", 2, fnNvl, true},
         {"nvl2", 3, fnNvl2, true},              {"decode", -1, fnDecode, true},
         {"trunc", 1, fnTrunc, true},            {"trunc", 2, fnTrunc, true},
@@ -613,7 +627,7 @@ void registerOracleFunctions(sqlite3 *db, Connection *c)
         {"add_months", 2, fnAddMonths, true},   {"last_day", 1, fnLastDay, true},
         {"length", 1, fnLength, true},          {"korva_nextval", 1, fnNextval, false},
         {"korva_currval", 1, fnCurrval, false}, {"korva_nls_number", 1, fnNlsNumber, false},
-        {"korva_nls_date", 1, fnNlsDate, false},
+        {"korva_nls_date", 1, fnNlsDate, false}, {"raise_application_error", 2, fnRaiseApplicationError, false},
     };
     for (const Def &d : defs) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);

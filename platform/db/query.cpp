@@ -157,16 +157,21 @@ void Query::open()
     if (tr->statements.empty() || !tr->statements.back().isQuery)
         throw DatabaseError(QStringLiteral("Error creating cursor handle"));
     const QVariantList values = m_params.boundValues();
-    // statements before the last (a block) run first
-    for (size_t i = 0; i + 1 < tr->statements.size(); ++i) {
-        Statement s = c->prepare(tr->statements[i]);
-        Connection::bind(s.get(), values);
-        while (c->step(s.get())) {
+    {
+        AtomicStatement unit(*c, *tr);
+        // statements before the last (a block) run first
+        for (size_t i = 0; i + 1 < tr->statements.size(); ++i) {
+            Statement s = c->prepare(tr->statements[i]);
+            Connection::bind(s.get(), values);
+            while (c->step(s.get())) {
+            }
         }
+        Statement s = c->prepare(tr->statements.back());
+        Connection::bind(s.get(), values);
+        fetch(s.get(), tr->statements.back());
+        s = Statement();
+        unit.done();
     }
-    Statement s = c->prepare(tr->statements.back());
-    Connection::bind(s.get(), values);
-    fetch(s.get(), tr->statements.back());
     d.addDataset(this);
     m_database = &d;
     setState(DataSetState::Browse);
@@ -307,13 +312,17 @@ void Query::execSql()
     const auto tr = translation();
     const QVariantList values = m_params.boundValues();
     m_rowsAffected = 0;
+    AtomicStatement unit(*c, *tr);
+    int affected = 0;
     for (const TranslatedStatement &st : tr->statements) {
         Statement s = c->prepare(st);
         Connection::bind(s.get(), values);
         while (c->step(s.get())) {
         }
-        m_rowsAffected += sqlite3_changes(c->sqlite());
+        affected += sqlite3_changes(c->sqlite());
     }
+    unit.done();
+    m_rowsAffected = affected;
 }
 
 // --- fields -------------------------------------------------------------------------------------
@@ -735,12 +744,14 @@ void Query::applyRow(const QStringList &sqlLines, int rowId, int originalId)
         const QVariant raw = m_store->raw(src, f->m_index);
         values << (f->m_class == FieldClass::DateTime || f->m_class == FieldClass::Float ? raw : f->convert(raw));
     }
+    AtomicStatement unit(*c, *tr);
     for (const TranslatedStatement &st : tr->statements) {
         Statement s = c->prepare(st);
         Connection::bind(s.get(), values);
         while (c->step(s.get())) {
         }
     }
+    unit.done();
 }
 
 void Query::applyUpdates()
@@ -750,24 +761,18 @@ void Query::applyUpdates()
     if (!m_updateObject)
         throw Error(QStringLiteral("%1: No update object").arg(objectName()));
     Connection *c = db().connection();
-    // A savepoint makes the apply all-or-nothing, inside or outside the caller's transaction.
-    c->exec(QStringLiteral("SAVEPOINT korva_apply"));
-    try {
-        for (const Deleted &d : m_deleted)
-            if (d.status != Inserted)
-                applyRow(m_updateObject->deleteSql, d.rowId, originalOf(d.rowId));
-        for (int id : m_rows) {
-            if (m_status[size_t(id)] == Modified)
-                applyRow(m_updateObject->modifySql, id, originalOf(id));
-            else if (m_status[size_t(id)] == Inserted)
-                applyRow(m_updateObject->insertSql, id, -1);
-        }
-    } catch (...) {
-        c->exec(QStringLiteral("ROLLBACK TO korva_apply"));
-        c->exec(QStringLiteral("RELEASE korva_apply"));
-        throw;
+    // One unit: all-or-nothing inside or outside the caller's transaction, so the user can correct and retry.
+    AtomicStatement unit(*c);
+    for (const Deleted &d : m_deleted)
+        if (d.status != Inserted)
+            applyRow(m_updateObject->deleteSql, d.rowId, originalOf(d.rowId));
+    for (int id : m_rows) {
+        if (m_status[size_t(id)] == Modified)
+            applyRow(m_updateObject->modifySql, id, originalOf(id));
+        else if (m_status[size_t(id)] == Inserted)
+            applyRow(m_updateObject->insertSql, id, -1);
     }
-    c->exec(QStringLiteral("RELEASE korva_apply"));
+    unit.done();
 }
 
 void Query::commitUpdates()

@@ -15,10 +15,10 @@ QHash<QString, Routine> &registry()
 int g_generation = 0;
 } // namespace
 
-void add(const QString &name, int minArgs, int maxArgs, RoutineFn fn)
+void add(const QString &name, int minArgs, int maxArgs, RoutineFn fn, RoutineEffect effect)
 {
     const QString key = name.toLower();
-    registry().insert(key, Routine{key, minArgs, maxArgs, std::move(fn)});
+    registry().insert(key, Routine{key, minArgs, maxArgs, std::move(fn), effect == RoutineEffect::ReadsOnly});
     ++g_generation;
     Session::registerRoutineOnAllConnections(key);
 }

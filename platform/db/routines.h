@@ -22,12 +22,17 @@ struct Routine {
     int minArgs = 0;
     int maxArgs = 0;
     RoutineFn fn;
+    // Declared to read only: a statement calling it needs no write lock. Anything else may write.
+    bool readsOnly = false;
 };
+
+enum class RoutineEffect { Writes, ReadsOnly };
 
 namespace routines {
 
 // Registers (or replaces) a routine. Open connections learn it at once.
-void add(const QString &name, int minArgs, int maxArgs, RoutineFn fn);
+void add(const QString &name, int minArgs, int maxArgs, RoutineFn fn,
+         RoutineEffect effect = RoutineEffect::Writes);
 void remove(const QString &name);
 const Routine *find(const QString &name);
 QStringList names();

@@ -390,6 +390,12 @@ struct Context {
     const QStringList &params;
 };
 
+// What the rewriting found a statement to call.
+struct Calls {
+    bool routine = false;        // any routine or sequence
+    bool writingRoutine = false; // one that may change data (NEXTVAL, a routine not declared a reader)
+};
+
 QString quotedName(const QString &n)
 {
     return QLatin1Char('"') + n + QLatin1Char('"');
@@ -420,7 +426,7 @@ bool endsExpression(const Tokens &t, int prev)
     return p.kind == TokenKind::Word && !isKeyword(p);
 }
 
-QString rewrite(Tokens t, const Context &ctx)
+QString rewrite(Tokens t, const Context &ctx, Calls &calls)
 {
     rewriteConcat(t);
     QString out;
@@ -490,10 +496,14 @@ QString rewrite(Tokens t, const Context &ctx)
                 const QString seq = names.mid(0, names.size() - 1).join(QLatin1Char('.')).toLower();
                 const bool next = names.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0;
                 out += QStringLiteral("%1('%2')").arg(next ? "korva_nextval" : "korva_currval", seq);
+                calls.routine = true;
+                calls.writingRoutine = calls.writingRoutine || next;
                 i = end;
                 break;
             }
-            if (tok.kind == TokenKind::Word && routines::find(chain)) {
+            if (const Routine *r = tok.kind == TokenKind::Word ? routines::find(chain) : nullptr) {
+                calls.routine = true;
+                calls.writingRoutine = calls.writingRoutine || !r->readsOnly;
                 out += quotedName(chain);
                 if (!called)
                     out += QStringLiteral("()");
@@ -604,24 +614,32 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
     static quint64 nextId = 0;
     TranslatedStatement st;
     st.id = ++nextId;
+    Calls calls;
     const QString w = firstWord(t);
     if (w == "SELECT" || w == "WITH" || (w.isEmpty() && !t.empty() && t.front().isOp("("))) {
         st.isQuery = true;
         st.hints = selectHints(t);
-        st.sql = rewrite(t, ctx).toUtf8();
-    } else if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "DROP" || w == "ALTER" || w == "PRAGMA"
-               || w == "SAVEPOINT" || w == "RELEASE" || w == "ROLLBACK" || w == "COMMIT" || w == "EXPLAIN") {
+        st.sql = rewrite(t, ctx, calls).toUtf8();
+        st.access = calls.writingRoutine ? Access::Write : Access::Read;
+    } else if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "DROP" || w == "ALTER") {
+        st.sql = rewrite(t, ctx, calls).toUtf8();
+        st.access = Access::Write;
+    } else if (w == "PRAGMA" || w == "SAVEPOINT" || w == "RELEASE" || w == "ROLLBACK" || w == "COMMIT"
+               || w == "EXPLAIN") {
         st.isQuery = w == "EXPLAIN" || w == "PRAGMA";
-        st.sql = rewrite(t, ctx).toUtf8();
+        st.sql = rewrite(t, ctx, calls).toUtf8();
+        st.access = Access::Control;
     } else if (w == "CREATE") {
         Tokens e;
         for (const Token &tk : t)
             if (tk.kind != TokenKind::Space)
                 e.push_back(tk);
-        if (e.size() > 1 && e[1].isWord("SEQUENCE"))
+        if (e.size() > 1 && e[1].isWord("SEQUENCE")) {
             st.sql = createSequence(t).toUtf8();
-        else
-            st.sql = rewrite(t, ctx).toUtf8();
+        } else {
+            st.sql = rewrite(t, ctx, calls).toUtf8();
+        }
+        st.access = Access::Write;
     } else if (w == "SET") {
         // SET ROLE name IDENTIFIED BY password
         Tokens e;
@@ -634,12 +652,14 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
                 pw = pw.mid(1, pw.size() - 2);
             pw.replace(QLatin1Char('\''), QLatin1String("''"));
             st.sql = QStringLiteral("SELECT \"korva.set_role\"('%1', '%2')").arg(e[2].text.toUpper(), pw).toUtf8();
-            st.isQuery = false;
         } else if (e.size() == 3 && e[1].isWord("ROLE")) {
             st.sql = QStringLiteral("SELECT \"korva.set_role\"('%1', NULL)").arg(e[2].text.toUpper()).toUtf8();
         } else {
             unsupported(QStringLiteral("SET statement"));
         }
+        const Routine *r = routines::find(QStringLiteral("korva.set_role"));
+        calls.routine = true;
+        st.access = r && r->readsOnly ? Access::Read : Access::Write;
     } else if (w == "NULL") {
         st.sql.clear();  // PL/SQL no-op
     } else if (!w.isEmpty()) {
@@ -653,11 +673,28 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         }
         if (!routines::find(chain.join(QLatin1Char('.'))))
             throw DatabaseError(QStringLiteral("ORA-06550: routine %1 is not defined").arg(chain.join(QLatin1Char('.')).toUpper()));
-        st.sql = (QStringLiteral("SELECT ") + rewrite(t, ctx)).toUtf8();
+        st.sql = (QStringLiteral("SELECT ") + rewrite(t, ctx, calls)).toUtf8();
+        st.access = calls.writingRoutine ? Access::Write : Access::Read;
     } else if (!t.empty()) {
         unsupported(QStringLiteral("statement starting with %1").arg(t.front().text));
     }
+    st.nested = st.nested || calls.routine;
     return st;
+}
+
+// Appends one statement; the first sequence of a database also creates the table sequences live in.
+void append(Translation &tr, const Tokens &t, const Context &ctx)
+{
+    TranslatedStatement one = translateOne(t, ctx);
+    if (one.sql.isEmpty())
+        return;
+    if (one.sql.startsWith("INSERT INTO korva_sequence(")) {
+        TranslatedStatement table = translateOne(significant(tokenize(QStringLiteral("CREATE TABLE IF NOT EXISTS korva_sequence (name TEXT PRIMARY KEY, "
+                                                     "value NUMBER NOT NULL, increment NUMBER NOT NULL DEFAULT 1)"))),
+                             ctx);
+        tr.statements.push_back(std::move(table));
+    }
+    tr.statements.push_back(std::move(one));
 }
 
 std::shared_ptr<const Translation> translateUncached(const QString &sql)
@@ -673,7 +710,7 @@ std::shared_ptr<const Translation> translateUncached(const QString &sql)
     const bool isBlock = !t.empty() && (t.front().isWord("BEGIN") || t.front().isWord("DECLARE"));
     if (!isBlock) {
         if (!t.empty())
-            tr->statements.push_back(translateOne(t, ctx));
+            append(*tr, t, ctx);
         return tr;
     }
     if (t.front().isWord("DECLARE"))
@@ -692,11 +729,8 @@ std::shared_ptr<const Translation> translateUncached(const QString &sql)
             --depth;
         if (depth == 0 && tk.isOp(";")) {
             Tokens s = significant(stmt);
-            if (!s.empty()) {
-                TranslatedStatement one = translateOne(s, ctx);
-                if (!one.sql.isEmpty())
-                    tr->statements.push_back(std::move(one));
-            }
+            if (!s.empty())
+                append(*tr, s, ctx);
             stmt.clear();
             continue;
         }
@@ -707,15 +741,29 @@ std::shared_ptr<const Translation> translateUncached(const QString &sql)
         stmt.push_back(tk);
     }
     Tokens s = significant(stmt);
-    if (!s.empty()) {
-        TranslatedStatement one = translateOne(s, ctx);
-        if (!one.sql.isEmpty())
-            tr->statements.push_back(std::move(one));
-    }
+    if (!s.empty())
+        append(*tr, s, ctx);
     return tr;
 }
 
 } // namespace
+
+Access Translation::access() const
+{
+    Access a = Access::Read;
+    for (const TranslatedStatement &st : statements) {
+        if (st.access == Access::Control)
+            return Access::Control;
+        if (st.access == Access::Write)
+            a = Access::Write;
+    }
+    return a;
+}
+
+bool Translation::needsUnit() const
+{
+    return statements.size() > 1 || (statements.size() == 1 && statements.front().nested);
+}
 
 bool isErpSchema(const QString &name)
 {

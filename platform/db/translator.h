@@ -24,9 +24,20 @@ struct ColumnHint {
     QString column;  // for DateIfColumn: the column name (upper case) whose declared type decides
 };
 
+// What running a statement may do to the database: how the connection must guard it.
+enum class Access {
+    Read,     // reads only
+    Write,    // changes data or schema
+    Control,  // transaction control (SAVEPOINT, COMMIT, ...) and PRAGMA: runs as it stands
+};
+
 struct TranslatedStatement {
     QByteArray sql;  // UTF-8, ready for sqlite3_prepare
     bool isQuery = false;
+    Access access = Access::Read;
+    // Calls a routine or a sequence, which run statements of their own: SQLite's own statement
+    // rollback does not cover those, the connection's atomic unit does.
+    bool nested = false;
     quint64 id = 0;  // unique for the process: the prepared-statement cache's key
     std::vector<ColumnHint> hints;  // one per select item when the list has no '*'
 };
@@ -34,6 +45,11 @@ struct TranslatedStatement {
 struct Translation {
     QStringList params;  // parameter names in order of first appearance
     std::vector<TranslatedStatement> statements;
+
+    // The strongest access of its statements.
+    Access access() const;
+    // More than one statement, or one that runs statements of its own: atomic only inside a unit.
+    bool needsUnit() const;
 };
 
 // Cached by statement text; throws korva::DatabaseError for unsupported constructs.

@@ -77,10 +77,11 @@ QString numberText(double x)
     return korva::db::shortestNumber(x);
 }
 
-void addIfMissing(const QString &name, int minArgs, int maxArgs, korva::db::RoutineFn fn)
+void addIfMissing(const QString &name, int minArgs, int maxArgs, korva::db::RoutineFn fn,
+                  korva::db::RoutineEffect effect)
 {
     if (!korva::db::routines::find(name))
-        korva::db::routines::add(name, minArgs, maxArgs, std::move(fn));
+        korva::db::routines::add(name, minArgs, maxArgs, std::move(fn), effect);
 }
 
 } // namespace korva::erp::detail

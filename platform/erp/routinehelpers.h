@@ -30,7 +30,13 @@ QString numberText(double x);  // shortest text
 QStringList hashedRolePassword(const QString &salt, const QString &password);
 
 // Registration of each group of routines (used by registerRoutines).
-void addIfMissing(const QString &name, int minArgs, int maxArgs, korva::db::RoutineFn fn);
+void addIfMissing(const QString &name, int minArgs, int maxArgs, korva::db::RoutineFn fn,
+                  korva::db::RoutineEffect effect = korva::db::RoutineEffect::Writes);
+// A routine that only reads the database (package state aside).
+inline void addReader(const QString &name, int minArgs, int maxArgs, korva::db::RoutineFn fn)
+{
+    addIfMissing(name, minArgs, maxArgs, std::move(fn), korva::db::RoutineEffect::ReadsOnly);
+}
 void registerKorvaRoutines();
 void registerFaturaRoutines();
 void registerFinanceiroRoutines();

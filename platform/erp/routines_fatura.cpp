@@ -403,12 +403,12 @@ void registerFaturaRoutines()
     addIfMissing(QStringLiteral("korva_fis.pkg_cte_fatura.cancelar_fatura"), 1, 1, cancelarFatura);
     addIfMissing(QStringLiteral("korva_fis.pkg_inconsistencia_contabil.grava_inconsistencia"), 0, 0,
                  gravaInconsistencia);
-    addIfMissing(QStringLiteral("korva_fis.pkg_inconsistencia_contabil.zera_inconsistencia"), 0, 0,
+    addReader(QStringLiteral("korva_fis.pkg_inconsistencia_contabil.zera_inconsistencia"), 0, 0,
                  [](Connection &c, const QVariantList &) {
                      c.state().remove(kInconsistencias);
                      return QVariant();
                  });
-    addIfMissing(QStringLiteral("korva_fis.concatena_nota_embarque"), 1, 1, concatenaNotaEmbarque);
+    addReader(QStringLiteral("korva_fis.concatena_nota_embarque"), 1, 1, concatenaNotaEmbarque);
 }
 
 } // namespace korva::erp::detail

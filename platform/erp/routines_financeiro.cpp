@@ -159,10 +159,10 @@ QVariant parcela(Connection &c, const QVariantList &a)
 void registerFinanceiroRoutines()
 {
     addIfMissing(QStringLiteral("korva_fin.pkg_titulo_receber.geranossonumero"), 1, 1, geraNossoNumero);
-    addIfMissing(QStringLiteral("korva_fin.pkg_titulo_receber.valor_aberto"), 1, 2, valorAberto);
-    addIfMissing(QStringLiteral("korva_fin.pkg_titulo_receber.valor_atualizado"), 1, 2, valorAtualizado);
-    addIfMissing(QStringLiteral("korva_fin.pkg_remessa.formata_codigo_cedente"), 2, 2, formataCodigoCedente);
-    addIfMissing(QStringLiteral("korva_fin.parcela"), 1, 1, parcela);
+    addReader(QStringLiteral("korva_fin.pkg_titulo_receber.valor_aberto"), 1, 2, valorAberto);
+    addReader(QStringLiteral("korva_fin.pkg_titulo_receber.valor_atualizado"), 1, 2, valorAtualizado);
+    addReader(QStringLiteral("korva_fin.pkg_remessa.formata_codigo_cedente"), 2, 2, formataCodigoCedente);
+    addReader(QStringLiteral("korva_fin.parcela"), 1, 1, parcela);
 }
 
 } // namespace korva::erp::detail

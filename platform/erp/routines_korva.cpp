@@ -116,29 +116,29 @@ QStringList hashedRolePassword(const QString &salt, const QString &password)
 
 void registerKorvaRoutines()
 {
-    addIfMissing(QStringLiteral("korva.pkg_korva.set_empresa"), 1, 1, [](Connection &c, const QVariantList &a) {
+    addReader(QStringLiteral("korva.pkg_korva.set_empresa"), 1, 1, [](Connection &c, const QVariantList &a) {
         c.state().insert(kEmpresa, isNull(a.value(0)) ? QVariant() : QVariant(num(a.value(0))));
         return QVariant();
     });
-    addIfMissing(QStringLiteral("korva.pkg_korva.get_empresa"), 0, 0,
+    addReader(QStringLiteral("korva.pkg_korva.get_empresa"), 0, 0,
                  [](Connection &c, const QVariantList &) { return c.state().value(kEmpresa); });
-    addIfMissing(QStringLiteral("korva.pkg_korva.get_no_insert"), 0, 0,
+    addReader(QStringLiteral("korva.pkg_korva.get_no_insert"), 0, 0,
                  [](Connection &c, const QVariantList &) { return permission(c, "NO_INSERT"); });
-    addIfMissing(QStringLiteral("korva.pkg_korva.get_no_update"), 0, 0,
+    addReader(QStringLiteral("korva.pkg_korva.get_no_update"), 0, 0,
                  [](Connection &c, const QVariantList &) { return permission(c, "NO_UPDATE"); });
-    addIfMissing(QStringLiteral("korva.pkg_korva.get_no_delete"), 0, 0,
+    addReader(QStringLiteral("korva.pkg_korva.get_no_delete"), 0, 0,
                  [](Connection &c, const QVariantList &) { return permission(c, "NO_DELETE"); });
-    addIfMissing(QStringLiteral("korva.permissao_empresa"), 1, 1, [](Connection &c, const QVariantList &a) {
+    addReader(QStringLiteral("korva.permissao_empresa"), 1, 1, [](Connection &c, const QVariantList &a) {
         const QVariant v = scalar(c,
                                   QStringLiteral("SELECT COUNT(1) FROM KORVA.USUARIO_EMPRESA "
                                                  "WHERE USERNAME = :u AND CODIGO_EMPRESA = :e"),
                                   {c.userName().trimmed().toUpper(), num(a.value(0), -1)});
         return QVariant(num(v) > 0 ? 1.0 : 0.0);
     });
-    addIfMissing(QStringLiteral("korva.set_nls_parameters"), 0, 0, setNlsParameters);
-    addIfMissing(QStringLiteral("korva.set_role"), 1, 2, setRole);
-    addIfMissing(QStringLiteral("korva.pkg_erro.mensagem_erro"), 1, 1, mensagemErro);
-    addIfMissing(QStringLiteral("korva.so_numero"), 1, 1, soNumero);
+    addReader(QStringLiteral("korva.set_nls_parameters"), 0, 0, setNlsParameters);
+    addReader(QStringLiteral("korva.set_role"), 1, 2, setRole);
+    addReader(QStringLiteral("korva.pkg_erro.mensagem_erro"), 1, 1, mensagemErro);
+    addReader(QStringLiteral("korva.so_numero"), 1, 1, soNumero);
 }
 
 } // namespace detail

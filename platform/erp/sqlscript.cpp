@@ -21,15 +21,18 @@ QStringList splitScript(const QString &script)
     };
     for (const QString &raw : script.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
-        if (line == QLatin1String(kNativeMarker) && current.isEmpty()) {
-            current = QLatin1String(kNativeMarker) + QLatin1Char('\n');
+        const bool marker = line == QLatin1String(kNativeMarker) || line == QLatin1String(kSessionMarker);
+        if (marker && current.isEmpty()) {
+            current = line + QLatin1Char('\n');
             continue;
         }
         if (line.startsWith(QLatin1String("--")) || (line.isEmpty() && current.trimmed().isEmpty()))
             continue;
-        if (current.isEmpty() || current == QLatin1String(kNativeMarker) + QLatin1Char('\n')) {
+        if (current.isEmpty() || current == QLatin1String(kNativeMarker) + QLatin1Char('\n')
+            || current == QLatin1String(kSessionMarker) + QLatin1Char('\n')) {
             const QString up = line.toUpper();
-            inBlock = up.startsWith(QLatin1String("CREATE TRIGGER")) || up.startsWith(QLatin1String("BEGIN"));
+            inBlock = up.startsWith(QLatin1String("CREATE TRIGGER")) || up.startsWith(QLatin1String("CREATE TEMP TRIGGER"))
+                      || up.startsWith(QLatin1String("BEGIN"));
         }
         if (inBlock) {
             if (line == QLatin1String("/")) {
@@ -51,6 +54,10 @@ void runScript(korva::db::Connection &c, const QString &script)
 {
     for (const QString &st : splitScript(script)) {
         try {
+            if (st.startsWith(QLatin1String(kSessionMarker))) {
+                c.defineSessionObject(st.mid(int(qstrlen(kSessionMarker))).trimmed());
+                continue;
+            }
             if (st.startsWith(QLatin1String(kNativeMarker))) {
                 char *err = nullptr;
                 if (sqlite3_exec(c.sqlite(), st.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {

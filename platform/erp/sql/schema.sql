@@ -105,34 +105,41 @@ CREATE TABLE KORVA.CONFIG_KORVA (
     CALCULO_MULTA VARCHAR2(10)
 );
 
-CREATE TABLE KORVA.KORVA_SESSION (
+-- Session-scoped tables (the ERP's global temporary tables): the definitions are the database's, the rows
+-- each session's own, so two users never see each other's rows and a killed program leaves none behind.
+--@session
+CREATE TEMP TABLE "korva.korva_session" (
     NAME VARCHAR2(100) PRIMARY KEY,
     C_VALUE VARCHAR2(255),
     N_VALUE NUMBER
 );
 
-CREATE TABLE KORVA.CLAUSULA_IN (
+--@session
+CREATE TEMP TABLE "korva.clausula_in" (
     CHAVE NUMBER,
     NUMERO NUMBER,
     CARACTER VARCHAR2(255),
     DATA DATE
 );
-CREATE INDEX KORVA.IX_CLAUSULA_IN_CHAVE ON KORVA.CLAUSULA_IN (CHAVE, NUMERO);
+--@session
+CREATE INDEX temp."korva.ix_clausula_in_chave" ON "korva.clausula_in" (CHAVE, NUMERO);
 
 -- Values bound as text reach number and date columns converted with the session's national settings.
-CREATE TRIGGER KORVA.TRG_CLAUSULA_IN_NLS_I AFTER INSERT ON KORVA.CLAUSULA_IN
+--@session
+CREATE TEMP TRIGGER "korva.trg_clausula_in_nls_i" AFTER INSERT ON "korva.clausula_in"
 WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text' OR typeof(NEW.CHAVE) = 'text'
 BEGIN
-    UPDATE KORVA.CLAUSULA_IN
+    UPDATE "korva.clausula_in"
        SET CHAVE = korva_nls_number(CHAVE), NUMERO = korva_nls_number(NUMERO), DATA = korva_nls_date(DATA)
      WHERE rowid = NEW.rowid;
 END;
 /
 
-CREATE TRIGGER KORVA.TRG_CLAUSULA_IN_NLS_U AFTER UPDATE ON KORVA.CLAUSULA_IN
+--@session
+CREATE TEMP TRIGGER "korva.trg_clausula_in_nls_u" AFTER UPDATE ON "korva.clausula_in"
 WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text' OR typeof(NEW.CHAVE) = 'text'
 BEGIN
-    UPDATE KORVA.CLAUSULA_IN
+    UPDATE "korva.clausula_in"
        SET CHAVE = korva_nls_number(CHAVE), NUMERO = korva_nls_number(NUMERO), DATA = korva_nls_date(DATA)
      WHERE rowid = NEW.rowid;
 END;
@@ -625,9 +632,41 @@ CREATE TABLE "korva_fis.cte_fatura_item" (
     ID_CTE NUMBER NOT NULL REFERENCES "korva_fis.cte" (ID_CTE)
 );
 CREATE INDEX KORVA_FIS.IX_CTE_FATURA_ITEM_FATURA ON KORVA_FIS.CTE_FATURA_ITEM (ID_CTE_FATURA);
-CREATE INDEX KORVA_FIS.IX_CTE_FATURA_ITEM_CTE ON KORVA_FIS.CTE_FATURA_ITEM (ID_CTE, ID_CTE_FATURA);
+-- A CT-e is one item of an invoice, however often it is added.
+CREATE UNIQUE INDEX KORVA_FIS.IX_CTE_FATURA_ITEM_CTE ON KORVA_FIS.CTE_FATURA_ITEM (ID_CTE, ID_CTE_FATURA);
 
-CREATE TABLE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
+-- One CT-e, one live invoice: an item whose CT-e is already an item of another invoice that is not
+-- cancelled is refused here, whoever writes it; the same CT-e added again to its invoice is ignored.
+-- Writers hold the database's write lock, so two sessions adding one CT-e cannot both pass the check.
+--@native
+CREATE TRIGGER "korva_fis.trg_cte_fatura_item_unico_i" BEFORE INSERT ON "korva_fis.cte_fatura_item"
+BEGIN
+    SELECT RAISE(IGNORE) WHERE EXISTS (SELECT 1 FROM "korva_fis.cte_fatura_item" I
+                                        WHERE I.ID_CTE = NEW.ID_CTE AND I.ID_CTE_FATURA = NEW.ID_CTE_FATURA);
+    SELECT raise_application_error(-20006, 'O CT-e ' || IFNULL(CAST(C.NUMERO_DOCUMENTO AS INTEGER), NEW.ID_CTE)
+                                           || ' já pertence à fatura ' || F.NUMERO_FATURA || '.')
+      FROM "korva_fis.cte_fatura_item" I
+      JOIN "korva_fis.cte_fatura" F ON F.ID_CTE_FATURA = I.ID_CTE_FATURA
+      LEFT JOIN "korva_fis.cte" C ON C.ID_CTE = NEW.ID_CTE
+     WHERE I.ID_CTE = NEW.ID_CTE AND I.ID_CTE_FATURA <> NEW.ID_CTE_FATURA AND F.SITUACAO <> 'C';
+END;
+/
+
+--@native
+CREATE TRIGGER "korva_fis.trg_cte_fatura_item_unico_u" BEFORE UPDATE OF ID_CTE, ID_CTE_FATURA ON "korva_fis.cte_fatura_item"
+BEGIN
+    SELECT raise_application_error(-20006, 'O CT-e ' || IFNULL(CAST(C.NUMERO_DOCUMENTO AS INTEGER), NEW.ID_CTE)
+                                           || ' já pertence à fatura ' || F.NUMERO_FATURA || '.')
+      FROM "korva_fis.cte_fatura_item" I
+      JOIN "korva_fis.cte_fatura" F ON F.ID_CTE_FATURA = I.ID_CTE_FATURA
+      LEFT JOIN "korva_fis.cte" C ON C.ID_CTE = NEW.ID_CTE
+     WHERE I.ID_CTE = NEW.ID_CTE AND I.ID_CTE_FATURA <> NEW.ID_CTE_FATURA AND F.SITUACAO <> 'C';
+END;
+/
+
+-- The inconsistencies a session gathered: shown to that user and then emptied, so they are the session's own.
+--@session
+CREATE TEMP TABLE "korva_fis.inconsistencia_contabilizacao" (
     CODIGO_EMPRESA NUMBER,
     DATA DATE,
     CHAVE NUMBER,

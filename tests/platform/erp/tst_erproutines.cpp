@@ -209,9 +209,10 @@ private slots:
         QTest::newRow("cancel twice") << ""
                                       << "cancel2"
                                       << "ORA-20012";
+        // the database itself refuses the item, before any package call
         QTest::newRow("item in another live invoice") << "steal"
-                                                      << "F"
-                                                      << "ORA-20006";
+                                                      << ""
+                                                      << "ORA-20006: O CT-e ";
         QTest::newRow("item without open title")
             << "UPDATE KORVA_FIN.TITULO_RECEBER SET DATA_BAIXA = 45000 WHERE SEQUENCIAL_TITULO_RECEBER IN "
                "(SELECT CT.SEQUENCIAL_TITULO_RECEBER FROM KORVA_FIS.CTE_TITULO_RECEBER CT JOIN "
@@ -233,28 +234,32 @@ private slots:
         const double id = openInvoice(1);
         const QString before =
             val("SELECT SITUACAO FROM KORVA_FIS.CTE_FATURA WHERE ID_CTE_FATURA = :i", {id}).toString();
+        QString message;
         if (setup == "steal") {
             const double other =
                 num("SELECT MIN(ID_CTE_FATURA) FROM KORVA_FIS.CTE_FATURA WHERE SITUACAO = 'A' AND ID_CTE_FATURA > :i "
                     "AND CODIGO_EMPRESA = 1",
                     {id});
-            c->exec(
+            const QString count = "SELECT COUNT(1) FROM KORVA_FIS.CTE_FATURA_ITEM WHERE ID_CTE_FATURA = :o";
+            const double itemsBefore = num(count, {other});
+            message = errorOf(
                 "INSERT INTO KORVA_FIS.CTE_FATURA_ITEM (ID_CTE_FATURA_ITEM, ID_CTE_FATURA, ID_CTE) "
                 "SELECT 99000 + ID_CTE_FATURA_ITEM, :o, ID_CTE FROM KORVA_FIS.CTE_FATURA_ITEM WHERE ID_CTE_FATURA = :i",
                 {other, id});
+            QCOMPARE(num(count, {other}), itemsBefore);
         } else if (!setup.isEmpty()) {
             c->exec(setup, {id});
         }
-        QString message;
         if (call == "due")
             message = errorOf("begin korva_fis.pkg_cte_fatura.fechar_reabrir_fatura(:a, :b, :c, :d, :e); end;",
                               {id, "A", 1, QDateTime(korva::test::erpFixtureBaseDate().addYears(-1), QTime()), 0});
         else if (call == "cancel2") {
             cancelar(id);
             message = errorOf("begin korva_fis.pkg_cte_fatura.cancelar_fatura(:a); end;", {id});
-        } else
+        } else if (!call.isEmpty()) {
             message = errorOf("begin korva_fis.pkg_cte_fatura.fechar_reabrir_fatura(:a, :b, :c, :d, :e); end;",
                               {id, call, 1, QVariant(), 0});
+        }
         QVERIFY2(message.startsWith(error), qPrintable(message));
         if (call != "cancel2")
             QCOMPARE(val("SELECT SITUACAO FROM KORVA_FIS.CTE_FATURA WHERE ID_CTE_FATURA = :i", {id}).toString(),
