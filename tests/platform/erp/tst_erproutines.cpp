@@ -59,31 +59,8 @@ class TestErpRoutines : public QObject
     // The invariants of the invoice tables, whatever state the invoices are in.
     void checkInvariants()
     {
-        // A CT-e is an item of at most one invoice that is not cancelled.
-        QCOMPARE(
-            num("SELECT COUNT(1) FROM (SELECT I.ID_CTE FROM KORVA_FIS.CTE_FATURA_ITEM I JOIN KORVA_FIS.CTE_FATURA F "
-                "ON F.ID_CTE_FATURA = I.ID_CTE_FATURA WHERE F.SITUACAO <> 'C' "
-                "GROUP BY I.ID_CTE HAVING COUNT(DISTINCT I.ID_CTE_FATURA) > 1)"),
-            0.0);
-        // Closed invoices reference their title; open and cancelled ones none.
-        QCOMPARE(num("SELECT COUNT(1) FROM KORVA_FIS.CTE_FATURA WHERE SITUACAO = 'F' AND SEQUENCIAL_TITULO_CONVERTIDO "
-                     "IS NULL"),
-                 0.0);
-        QCOMPARE(num("SELECT COUNT(1) FROM KORVA_FIS.CTE_FATURA WHERE SITUACAO <> 'F' AND SEQUENCIAL_TITULO_CONVERTIDO "
-                     "IS NOT NULL"),
-                 0.0);
-        // The live CT-e of a closed invoice have their own titles settled by conversion into it.
-        QCOMPARE(num("SELECT COUNT(1) FROM KORVA_FIS.CTE_FATURA F JOIN KORVA_FIS.CTE_FATURA_ITEM I ON I.ID_CTE_FATURA "
-                     "= F.ID_CTE_FATURA "
-                     "JOIN KORVA_FIS.CTE C ON C.ID_CTE = I.ID_CTE JOIN KORVA_FIS.CTE_TITULO_RECEBER CT ON CT.ID_CTE = "
-                     "C.ID_CTE "
-                     "JOIN KORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = CT.SEQUENCIAL_TITULO_RECEBER "
-                     "WHERE F.SITUACAO = 'F' AND C.SITUACAO <> 'C' AND T.DATA_BAIXA IS NULL"),
-                 0.0);
-        // Conversions exist only for closed invoices.
-        QCOMPARE(num("SELECT COUNT(1) FROM KORVA_FIN.TITULO_RECEBER_BAIXA B JOIN KORVA_FIS.CTE_FATURA F "
-                     "ON F.ID_CTE_FATURA = B.ID_CTE_FATURA WHERE B.TIPO = 'C' AND F.SITUACAO <> 'F'"),
-                 0.0);
+        for (const auto &[rule, sql] : korva::test::invoiceInvariants())
+            QVERIFY2(num(sql) == 0, qPrintable(rule));
         QCOMPARE(c->exec("PRAGMA foreign_key_check").rows.size(), size_t(0));
     }
     QList<double> candidates(double tomador)
