@@ -62,6 +62,36 @@ private slots:
         QVERIFY(run({"--db", blocker.fileName() + "/erp.db", "--auto-exit", "1"}, &err) > 0);
         QVERIFY(err.contains("korva-host"));
     }
+
+    // The session rows of a host that died before handing them to the module must not block the next start.
+    void hostThatDiedDoesNotBlockTheNextStart_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("module missing") << false;
+        QTest::newRow("killed with the window open") << true;
+    }
+    void hostThatDiedDoesNotBlockTheNextStart()
+    {
+        QFETCH(bool, kill);
+        QTemporaryDir dir;
+        const QString db = dir.filePath("erp.db");
+        QString err;
+        if (kill) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            p.setProcessEnvironment(env);
+            p.start(bin, {"--db", db, "--screenshot", dir.filePath("shots"), "--auto-exit", "60"});
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath("shots/TF_Fatura_CTe.png")), 60000);
+            p.kill();
+            p.waitForFinished(10000);
+        } else {
+            QCOMPARE(run({"--db", db, "--module", dir.filePath("missing.so"), "--auto-exit", "1"}, &err), 1);
+            QVERIFY2(err.contains("cannot load the module"), qPrintable(err));
+        }
+        QCOMPARE(run({"--db", db, "--auto-exit", "1"}, &err), 0);
+        QVERIFY2(!err.contains("constraint"), qPrintable(err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstKorvaHost)
