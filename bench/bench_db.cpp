@@ -138,6 +138,26 @@ void BM_CachedTranslatePkSelect(benchmark::State &state)
 }
 BENCHMARK(BM_CachedTranslatePkSelect);
 
+// Two statements in turns: every lookup misses the last-statement shortcut and goes through the hash.
+void BM_CachedTranslateAlternatingPkSelect(benchmark::State &state)
+{
+    Connection *c = bigDatabase().connection();
+    const QString sql[2] = {QStringLiteral("SELECT id, s1, a FROM korva.big WHERE id = :id"),
+                            QStringLiteral("SELECT id, s1, a FROM korva.big WHERE id = :id /* 2 */")};
+    int i = 0;
+    for (auto _ : state) {
+        const auto tr = translate(sql[i & 1]);
+        Statement s = c->prepare(tr->statements.front());
+        sqlite3_bind_double(s.get(), 1, double(i++ % kRows));
+        if (sqlite3_step(s.get()) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_double(s.get(), 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(s.get(), 1));
+            benchmark::DoNotOptimize(sqlite3_column_double(s.get(), 2));
+        }
+    }
+}
+BENCHMARK(BM_CachedTranslateAlternatingPkSelect);
+
 // As a query reopens it: the translation held from the previous open, the statement from the cache.
 void BM_HeldTranslationPkSelect(benchmark::State &state)
 {

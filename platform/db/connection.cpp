@@ -14,7 +14,7 @@
 
 namespace korva::db {
 
-Statement::Statement(Statement &&o) noexcept : m_conn(o.m_conn), m_stmt(o.m_stmt), m_key(o.m_key)
+Statement::Statement(Statement &&o) noexcept : m_conn(o.m_conn), m_stmt(o.m_stmt), m_idle(o.m_idle)
 {
     o.m_stmt = nullptr;
 }
@@ -23,10 +23,10 @@ Statement &Statement::operator=(Statement &&o) noexcept
 {
     if (this != &o) {
         if (m_stmt)
-            m_conn->release(m_stmt, m_key);
+            m_conn->release(m_stmt, m_idle);
         m_conn = o.m_conn;
         m_stmt = o.m_stmt;
-        m_key = o.m_key;
+        m_idle = o.m_idle;
         o.m_stmt = nullptr;
     }
     return *this;
@@ -35,7 +35,7 @@ Statement &Statement::operator=(Statement &&o) noexcept
 Statement::~Statement()
 {
     if (m_stmt)
-        m_conn->release(m_stmt, m_key);
+        m_conn->release(m_stmt, m_idle);
 }
 
 Connection::Connection(Session *owner, const QString &path) : m_session(owner), m_path(path)
@@ -73,7 +73,7 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
 
 Connection::~Connection()
 {
-    for (auto &list : m_cache)
+    for (auto &[key, list] : m_cache)
         for (sqlite3_stmt *s : list)
             sqlite3_finalize(s);
     m_cache.clear();
@@ -206,11 +206,11 @@ void Connection::raise(const QString &context) const
 
 Statement Connection::prepare(const TranslatedStatement &st)
 {
-    auto it = m_cache.find(st.id);
-    if (it != m_cache.end() && !it->empty()) {
-        sqlite3_stmt *s = it->back();
-        it->pop_back();
-        return Statement(this, s, st.id);
+    std::vector<sqlite3_stmt *> &idle = m_cache[st.id];
+    if (!idle.empty()) {
+        sqlite3_stmt *s = idle.back();
+        idle.pop_back();
+        return Statement(this, s, &idle);
     }
     sqlite3_stmt *s = nullptr;
     if (sqlite3_prepare_v3(m_db, st.sql.constData(), int(st.sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
@@ -218,16 +218,15 @@ Statement Connection::prepare(const TranslatedStatement &st)
         sqlite3_finalize(s);
         raise();
     }
-    return Statement(this, s, st.id);
+    return Statement(this, s, &idle);
 }
 
-void Connection::release(sqlite3_stmt *stmt, quint64 key)
+void Connection::release(sqlite3_stmt *stmt, std::vector<sqlite3_stmt *> *idle)
 {
     // bindings need no clearing: every use binds all of its parameters
     sqlite3_reset(stmt);
-    auto &list = m_cache[key];
-    if (list.size() < 4)
-        list.push_back(stmt);
+    if (idle->size() < 4)
+        idle->push_back(stmt);
     else
         sqlite3_finalize(stmt);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -35,7 +36,10 @@ class Statement
 {
 public:
     Statement() = default;
-    Statement(class Connection *c, sqlite3_stmt *s, quint64 key) : m_conn(c), m_stmt(s), m_key(key) {}
+    Statement(class Connection *c, sqlite3_stmt *s, std::vector<sqlite3_stmt *> *idle)
+        : m_conn(c), m_stmt(s), m_idle(idle)
+    {
+    }
     Statement(Statement &&o) noexcept;
     Statement &operator=(Statement &&o) noexcept;
     ~Statement();
@@ -45,7 +49,7 @@ public:
 private:
     class Connection *m_conn = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    quint64 m_key = 0;
+    std::vector<sqlite3_stmt *> *m_idle = nullptr;  // the cache slot it returns to
 };
 
 // Rows of a statement run through Connection::select (used by routines and tools).
@@ -117,7 +121,7 @@ public:
 private:
     friend class Statement;
     friend class AtomicStatement;
-    void release(sqlite3_stmt *stmt, quint64 key);
+    void release(sqlite3_stmt *stmt, std::vector<sqlite3_stmt *> *idle);
     [[noreturn]] void raiseCode(int rc, const QString &message) const;
     void createSessionObjects();
     ResultSet execControl(const Translation &tr, const QVariantList &values);
@@ -129,7 +133,8 @@ private:
     QString m_userName;
     NlsSettings m_nls;
     QVariantHash m_state;
-    QHash<quint64, std::vector<sqlite3_stmt *>> m_cache;  // idle prepared statements by translated statement
+    // idle prepared statements by translated statement (node-based: a statement keeps its slot's address)
+    std::unordered_map<quint64, std::vector<sqlite3_stmt *>> m_cache;
     QSet<QString> m_dateColumns;
     int m_dateColumnsSchema = -1;
     int m_depth = 0;                        // top-level statement nesting (routines run inside)

@@ -775,17 +775,28 @@ std::shared_ptr<const Translation> translate(const QString &sql)
 {
     static QHash<QString, std::shared_ptr<const Translation>> cache;
     static int cacheGeneration = -1;
+    // The statement run last is the likeliest next one (a loop, a reopen): one comparison, no hashing.
+    static QString lastSql;
+    static std::shared_ptr<const Translation> last;
     if (cacheGeneration != routines::generation()) {
         cache.clear();
+        last.reset();
         cacheGeneration = routines::generation();
     }
+    if (last && sql == lastSql)
+        return last;
     auto it = cache.constFind(sql);
-    if (it != cache.constEnd())
-        return *it;
-    auto tr = translateUncached(sql);
-    if (cache.size() > 4096)
-        cache.clear();
-    cache.insert(sql, tr);
+    std::shared_ptr<const Translation> tr;
+    if (it != cache.constEnd()) {
+        tr = *it;
+    } else {
+        tr = translateUncached(sql);
+        if (cache.size() > 4096)
+            cache.clear();
+        cache.insert(sql, tr);
+    }
+    lastSql = sql;
+    last = tr;
     return tr;
 }
 
