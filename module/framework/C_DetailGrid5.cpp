@@ -363,11 +363,10 @@ void TDetailFormBase::ExecutaOnExit()
     auto *edit = qobject_cast<korva::ui::DBEdit *>(active);
     if (m_generation == Generation::Two && !edit)
         return;
-    TNotifyEvent kept;
-    if (edit) {
-        kept = m_onExit.value(edit);
-        m_detachedExit = edit;
-    }
+    // The focused control's leave handler runs here, outside any guard, so that its refusal stops the save;
+    // while it runs, the focus-out it causes must not run it a second time (guarded, refusal swallowed).
+    const TNotifyEvent kept = active ? m_onExit.value(active) : TNotifyEvent();
+    m_detachedExit = active;
     struct Restore {
         TDetailFormBase *form;
         QPointer<QWidget> control;
@@ -384,7 +383,7 @@ void TDetailFormBase::ExecutaOnExit()
         active->clearFocus();
     }
     if (kept)
-        kept(edit);
+        kept(active);
 }
 
 void TDetailFormBase::B_NovoClick(QObject *)

@@ -99,6 +99,7 @@ TF_Fatura_CTe::TF_Fatura_CTe(QWidget *owner) : TF_EntryGrid5(owner)
         F_Fatura_CTe = this;
 
     fatura::configuraFaturas(*MainTable, *UPD_MainTable);
+    MainTable->beforeInsert = [this](korva::db::Query &) { MainTableBeforeInsert(); };
     MainTable->afterInsert = [this](korva::db::Query &) { MainTableAfterInsert(); };
     MainTable->beforePost = [this](korva::db::Query &) { MainTableBeforePost(); };
 
@@ -127,6 +128,7 @@ TF_Fatura_CTe::TF_Fatura_CTe(QWidget *owner) : TF_EntryGrid5(owner)
 
 TF_Fatura_CTe::~TF_Fatura_CTe()
 {
+    MainTable->beforeInsert = nullptr;
     MainTable->afterInsert = nullptr;
     MainTable->beforePost = nullptr;
     if (F_Fatura_CTe == this)
@@ -316,15 +318,16 @@ void TF_Fatura_CTe::retranslate()
     sel.checkBox = true;
     sel.width = 28;
     cols << sel;
-    const auto col = [&](const QString &caption, const QString &field, int width, bool readOnly = true) {
+    // every column but the tick is read-only: the list edits no invoice in place (its key least of all)
+    const auto col = [&](const QString &caption, const QString &field, int width) {
         GridColumn c;
         c.caption = caption;
         c.fieldName = field;
         c.width = width;
-        c.readOnly = readOnly;
+        c.readOnly = true;
         cols << c;
     };
-    col(tr("ID"), QStringLiteral("ID_CTE_FATURA"), 60, false);
+    col(tr("ID"), QStringLiteral("ID_CTE_FATURA"), 60);
     col(tr("Fatura"), QStringLiteral("NUMERO_FATURA"), 85);
     col(tr("Tomador"), QStringLiteral("TOMADOR"), 250);
     col(tr("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 85);
@@ -429,10 +432,12 @@ bool TF_Fatura_CTe::eventFilter(QObject *watched, QEvent *event)
             korva::ui::runGuarded([this] { b_emitenteClick(); });
             return true;
         }
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Leaving the box searches; entering it does not, or the search would take the focus away from the
+        // clerk who came to type another code.
+        if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            // A message box taking the activation is neither leaving nor entering the box; nor is the
-            // focus given back after a refusal.
+            // A message box taking the activation is not leaving the box; nor is the focus given back after a
+            // refusal.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_refocando)
                 korva::ui::runGuarded([this] { edtEmitenteExit(); });
         }
@@ -463,8 +468,14 @@ double TF_Fatura_CTe::entidadeDoTomador(bool focarAoRecusar)
 
 void TF_Fatura_CTe::edtEmitenteExit()
 {
-    if (edtEmitente->Value() == 0)
+    // An unchanged box leaves the list as it is (re-sorting it under a double-click opened another invoice).
+    if (edtEmitente->Value() == m_tomadorPesquisado)
         return;
+    if (edtEmitente->Value() == 0) {
+        lblEmitenteNome->clear();
+        B_LocalizaClick(B_Localiza);
+        return;
+    }
     const QVariant nome = BuscaValor(QStringLiteral("KORVA_VEN.ENTIDADE ETD"), QStringLiteral("ETD.NOME"),
                                      QStringLiteral("ETD.CODIGO_ENTIDADE"), edtEmitente->Value());
     if (nome.isNull()) {
@@ -523,16 +534,12 @@ void TF_Fatura_CTe::B_LocalizaClick(QObject *Sender)
     MainTable->paramByName(QStringLiteral("FECHADAS")).setAsString(flag(cbFechadas));
     MainTable->paramByName(QStringLiteral("CANCELADAS")).setAsString(flag(cbcanceladas));
     AbreFaturas();
+    m_tomadorPesquisado = edtEmitente->Value();
 }
 
 void TF_Fatura_CTe::B_NovoClick(QObject *Sender)
 {
     TF_EntryGrid5::B_NovoClick(Sender);
-    if (edtEmitente->Value() == 0) {
-        korva::ui::showMessage(MsgKind::Information, tr("Atenção! Informe o Tomador!"));
-        throw korva::Abort();
-    }
-    entidadeDoTomador(false);
     TF_FaturaCTeDetalhe *d = detalhe();
     try {
         d->NovoRegistro(MainTable);
@@ -542,6 +549,16 @@ void TF_Fatura_CTe::B_NovoClick(QObject *Sender)
             MainTable->cancel();
         throw;
     }
+}
+
+// Every new invoice — from the list's Novo or from the detail's — is for the customer the list shows.
+void TF_Fatura_CTe::MainTableBeforeInsert()
+{
+    if (edtEmitente->Value() == 0) {
+        korva::ui::showMessage(MsgKind::Information, tr("Atenção! Informe o Tomador!"));
+        throw korva::Abort();
+    }
+    entidadeDoTomador(false);
 }
 
 void TF_Fatura_CTe::MainTableAfterInsert()

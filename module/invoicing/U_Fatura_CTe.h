@@ -71,6 +71,7 @@ private:
     void retranslate();
     void AbreFaturas();
     void abreParametros();
+    void MainTableBeforeInsert();
     void MainTableAfterInsert();
     void MainTableBeforePost();
     // ID_ENTIDADE of the customer in the tomador box, refused when the customer is inactive.
@@ -80,6 +81,7 @@ private:
     void marcaLinhas(const QList<double> &ids, const std::function<QVariant(const QVariant &)> &valor);
 
     bool m_refocando = false;
+    double m_tomadorPesquisado = 0;  // the customer code the list was last searched for
 };
 
 extern TF_Fatura_CTe *F_Fatura_CTe;

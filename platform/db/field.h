@@ -27,6 +27,8 @@ public:
     FieldClass fieldClass() const { return m_class; }
     QString className() const { return fieldClassName(m_class); }
     int size() const { return m_size; }
+    // The longest text the column holds (its declared size); 0 when unknown (a computed column).
+    int maxLength() const { return m_sizeDeclared ? m_size : 0; }
     int index() const { return m_index; }
     Query *dataSet() const { return m_query; }
 
@@ -75,6 +77,7 @@ private:
     QString m_name;
     FieldClass m_class;
     int m_size;
+    bool m_sizeDeclared = false;
     int m_index = -1;
     QString m_label;
 };

@@ -249,6 +249,7 @@ void Query::fetch(sqlite3_stmt *stmt, const TranslatedStatement &st)
                 if (def.size)
                     size = def.size;
             }
+        const bool declared = size > 0;
         if (cls == FieldClass::String && size == 0) {
             for (int r = 0; r < nrows; ++r)
                 if (store->tag(r, col) == RowStore::Text) {
@@ -267,6 +268,7 @@ void Query::fetch(sqlite3_stmt *stmt, const TranslatedStatement &st)
         if (!f)
             f = std::make_unique<Field>(this, name, cls, size);
         f->m_index = col;
+        f->m_sizeDeclared = declared;
         fields.push_back(std::move(f));
     }
     m_fields = std::move(fields);

@@ -30,6 +30,9 @@ void DBEdit::updateReadOnly()
 void DBEdit::loadField()
 {
     const db::Field *f = m_link->field();
+    // A text column takes no more than it holds (a display format may make a number's text longer).
+    const int max = f && f->fieldClass() == db::FieldClass::String ? f->maxLength() : 0;
+    setMaxLength(max > 0 ? max : 32767);
     setText(!f ? QString() : hasFocus() ? editText(*f) : ui::displayText(*f));
     setCursorPosition(0);
 }

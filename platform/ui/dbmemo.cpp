@@ -42,8 +42,26 @@ void DBMemo::onTextChanged()
 {
     if (m_loading)
         return;
-    const QString typed = toPlainText();
-    const int cursor = textCursor().position();
+    QString typed = toPlainText();
+    int cursor = textCursor().position();
+    // What goes past the column's size is refused where it was typed or pasted.
+    const db::Field *f = m_link->field();
+    const int max = f ? f->maxLength() : 0;
+    if (max > 0 && typed.size() > max) {
+        const int excess = int(typed.size()) - max;
+        if (cursor >= excess) {
+            typed.remove(cursor - excess, excess);
+            cursor -= excess;
+        } else {
+            typed.truncate(max);
+        }
+        m_loading = true;
+        setPlainText(typed);
+        QTextCursor c = textCursor();
+        c.setPosition(std::min(cursor, int(typed.size())));
+        setTextCursor(c);
+        m_loading = false;
+    }
     m_link->typed([&] {
         if (toPlainText() == typed)
             return;

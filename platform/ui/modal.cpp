@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char *ResultProperty = "modalResult";
 
-// Ends a local event loop when the watched window goes away.
+// Ends a local event loop when the watched window goes away. Not on its Close event: the window's own close
+// check runs after this filter and may refuse (Cancel to "save changes?"); an accepted close hides it. Nor on a
+// spontaneous hide (the window manager minimising it).
 class CloseWatcher : public QObject
 {
 public:
@@ -23,7 +25,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+        if (event->type() == QEvent::Hide && !event->spontaneous())
             m_loop.quit();
         return QObject::eventFilter(watched, event);
     }

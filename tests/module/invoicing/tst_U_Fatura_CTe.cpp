@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -582,6 +583,142 @@ private slots:
         QVERIFY(!fatura::sqlAlteraFatura().join(' ').contains("SITUACAO"));
         QVERIFY(fatura::sqlInsereFatura().join(' ').contains(":SITUACAO"));
         QVERIFY(fatura::sqlAlteraFatura().join(' ').contains("where ID_CTE_FATURA = :OLD_ID_CTE_FATURA"));
+    }
+
+    // Cancel to "save changes?" keeps the detail open on its own record with the edit, under the real runner.
+    void cancelToTheCloseQuestionKeepsTheEdit()
+    {
+        auto f = openList();
+        setCustomer(*f, 102, "Cliente");
+        const int stored = invoices();
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::Cancel);
+        bool checked = false;
+        bool visible = false;
+        QString remark;
+        db::DataSetState state = db::DataSetState::Inactive;
+        QTimer::singleShot(0, f.get(), [&] {
+            auto *d = qobject_cast<TF_FaturaCTeDetalhe *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->mmoObservacao->setPlainText("nova fatura");
+            d->close();  // Esc
+            // the next check runs only if the runner still waits for the window
+            QTimer::singleShot(20, d, [&, d] {
+                checked = true;
+                visible = d->isVisible();
+                remark = d->mmoObservacao->toPlainText();
+                state = f->MainTable->state();
+                messages.setDefaultAnswer(ui::MsgAnswer::No);
+                d->close();
+            });
+        });
+        f->B_Novo->click();
+        QVERIFY(checked);
+        QVERIFY(visible);
+        QCOMPARE(remark, QStringLiteral("nova fatura"));
+        QCOMPARE(state, db::DataSetState::Insert);
+        QCOMPARE(messages.texts().size(), 2);  // asked twice: Cancel, then No
+        QCOMPARE(invoices(), stored);
+        QCOMPARE(f->MainTable->state(), db::DataSetState::Browse);
+    }
+
+    void listKeyColumnIsReadOnly()
+    {
+        auto f = openList();
+        locate(*f, true, true, true);
+        const QAbstractItemModel *m = f->cxgFaturaCTe->model();
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (f->cxgFaturaCTe->columns().at(col).fieldName != QLatin1String("SEL"))  // the tick
+                QVERIFY2(!(m->flags(m->index(0, col)) & Qt::ItemIsEditable), qPrintable(QString::number(col)));
+    }
+
+    // A refusal of the focused control's leave handler stops the save, once, whatever the control is.
+    void leaveRefusalStopsTheSave()
+    {
+        auto f = openList();
+        setCustomer(*f, 102, "Cliente");
+        const int stored = invoices();
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            f->MainTable->fieldByName("ID_ESPECIE_COBRANCA").setValue(1);
+            activate(d);
+            d->Edit_Conta->setFocus();  // a plain line edit, not a data-aware one
+            d->Edit_Conta->setText("00000");
+            d->B_Grava->click();
+            QCOMPARE(messages.texts(), QStringList{"Conta Corrente Inválida ou não cadastrada!"});
+            QVERIFY(w->isVisible());
+            QCOMPARE(f->MainTable->state(), db::DataSetState::Insert);
+            messages.setDefaultAnswer(ui::MsgAnswer::No);
+            test::rejectWindow(w);
+        });
+        f->B_Novo->click();
+        QCOMPARE(invoices(), stored);
+    }
+
+    // Leaving the customer box unchanged leaves the list (and its cursor) alone; entering it never searches.
+    void customerBoxSearchesOnlyWhenChanged()
+    {
+        auto f = openList();
+        activate(f.get());
+        f->edtEmitente->setFocus();
+        f->edtEmitente->setValue(102);
+        f->cxgFaturaCTe->setFocus();  // leaves the box: searches
+        QVERIFY(!f->lblEmitenteNome->text().isEmpty());
+        const int rows = f->MainTable->recordCount();
+        QVERIFY(rows >= 1);
+        QSignalSpy reopened(f->MainTable, &db::Query::opened);
+        f->edtEmitente->setFocus();
+        QCOMPARE(QApplication::focusWidget(), f->edtEmitente);  // the box keeps the focus to be typed into
+        f->cxgFaturaCTe->setFocus();
+        QCOMPARE(reopened.count(), 0);  // unchanged: the list is not searched (nor re-sorted) again
+        // back to 0: every customer, and no name left on the label
+        f->edtEmitente->setFocus();
+        f->edtEmitente->setValue(0);
+        f->cxgFaturaCTe->setFocus();
+        QVERIFY(f->lblEmitenteNome->text().isEmpty());
+        QVERIFY(f->MainTable->recordCount() > rows);
+    }
+
+    // "Novo" in the detail while the list shows every customer is refused as the list's own Novo is.
+    void detailNewWithoutCustomerIsRefused()
+    {
+        auto f = openList();
+        locate(*f, true, true, true);
+        QVERIFY(f->MainTable->locate("SITUACAO", "A"));
+        const double id = f->MainTable->fieldByName("ID_CTE_FATURA").asFloat();
+        const int stored = invoices();
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::No);
+        test::ModalDriver modal;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            d->B_Novo->click();
+            QCOMPARE(messages.texts(), QStringList{"Atenção! Informe o Tomador!"});
+            QCOMPARE(f->MainTable->fieldByName("ID_CTE_FATURA").asFloat(), id);
+            test::rejectWindow(w);
+        });
+        f->B_Altera->click();
+        QCOMPARE(invoices(), stored);
+    }
+
+    void remarkKeepsToTheColumnSize()
+    {
+        auto f = openList();
+        setCustomer(*f, 102, "Cliente");
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::No);
+        test::ModalDriver modal;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            d->mmoObservacao->insertPlainText(QString(2000, QLatin1Char('a')));
+            d->mmoObservacao->insertPlainText(QString(255, QLatin1Char('b')));  // a paste past the end
+            QCOMPARE(d->mmoObservacao->toPlainText().size(), 2048);
+            QVERIFY(d->mmoObservacao->toPlainText().endsWith(QString(48, QLatin1Char('b'))));
+            test::rejectWindow(w);
+        });
+        f->B_Novo->click();
     }
 
     void screenshots_data()
