@@ -55,23 +55,22 @@ void DBMemo::onTextChanged()
         } else {
             typed.truncate(max);
         }
-        m_loading = true;
-        setPlainText(typed);
-        QTextCursor c = textCursor();
-        c.setPosition(std::min(cursor, int(typed.size())));
-        setTextCursor(c);
-        m_loading = false;
+        showText(typed, cursor);
     }
     m_link->typed([&] {
-        if (toPlainText() == typed)
-            return;
-        m_loading = true;
-        setPlainText(typed);
-        QTextCursor c = textCursor();
-        c.setPosition(std::min(cursor, int(typed.size())));
-        setTextCursor(c);
-        m_loading = false;
+        if (toPlainText() != typed)
+            showText(typed, cursor);
     });
+}
+
+void DBMemo::showText(const QString &text, int cursor)
+{
+    m_loading = true;
+    setPlainText(text);
+    QTextCursor c = textCursor();
+    c.setPosition(std::min(cursor, int(text.size())));
+    setTextCursor(c);
+    m_loading = false;
 }
 
 void DBMemo::focusOutEvent(QFocusEvent *event)

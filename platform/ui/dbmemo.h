@@ -23,6 +23,7 @@ protected:
 private:
     void loadField();
     void updateReadOnly();
+    void showText(const QString &text, int cursor);  // without counting it as typed
     void onTextChanged();
 
     bool m_readOnly = false;
