@@ -49,6 +49,10 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
         throw DatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // A double-quoted name is a name, never a text constant (SQLite's legacy fallback would turn a
+    // misspelt column into a string and silently match nothing).
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     bool ok = false;
     const double seconds = settings::value("KORVA_DB_LOCK_TIMEOUT", QStringLiteral("database/lock_timeout")).toDouble(&ok);
     setLockTimeout(ok && seconds >= 0 ? int(std::min(seconds, 600.0) * 1000) : 5000);

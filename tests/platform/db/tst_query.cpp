@@ -56,6 +56,45 @@ private slots:
         QCOMPARE(q.fieldByName("n").asInteger(), 2);
     }
 
+    // A lookup quotes the field's name back into its search and ordering; a name with accents must match.
+    void quotedAliasesKeepTheirCaseAndMatchBack_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("fieldName");
+        QTest::newRow("accents and a blank") << "Razão Social" << "Razão Social";
+        QTest::newRow("accents") << "DESCRIÇÃO" << "DESCRIÇÃO";
+        QTest::newRow("ascii, mixed case") << "Fantasia" << "FANTASIA";
+    }
+    void quotedAliasesKeepTheirCaseAndMatchBack()
+    {
+        QFETCH(QString, alias);
+        QFETCH(QString, fieldName);
+        Query q;
+        q.setSqlText(QStringLiteral("select numero \"%1\", id from korva_fis.cte_fatura").arg(alias));
+        q.open();
+        QCOMPARE(q.field(0).fieldName(), fieldName);
+        QCOMPARE(q.field(1).fieldName(), QStringLiteral("ID"));
+        q.close();
+        q.setSql({QStringLiteral("SELECT * FROM (select numero \"%1\" from korva_fis.cte_fatura)").arg(alias),
+                  QStringLiteral("WHERE \"%1\" LIKE '%2%'").arg(fieldName),
+                  QStringLiteral("ORDER BY \"%1\" DESC").arg(fieldName)});
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.field(0).asString(), QStringLiteral("000002/25"));
+    }
+
+    void quotedNameOfNoColumnIsAnError()
+    {
+        Query q;
+        q.setSqlText(QStringLiteral("select count(*) from korva_fis.cte_fatura where \"Razão\" = 'x'"));
+        try {
+            q.open();
+            QFAIL("a quoted name of no column was read as a text");
+        } catch (const korva::DatabaseError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("no such column")), qPrintable(e.message()));
+        }
+    }
+
     void sqlChangeRebuildsParamsKeepingValues()
     {
         Query q;
