@@ -30,9 +30,12 @@ const QStringList kColunas = {QStringLiteral("ID_CTE_FATURA"),
 
 } // namespace
 
+// Framework-managed: the filter and the column-title sort rewrite what follows the marker lines, and name
+// the list's own columns (TOMADOR, DESC_SITUACAO) in their conditions, hence the outer select.
 QStringList sqlFaturas()
 {
-    return {QStringLiteral("SELECT 0 SEL, F.ID_CTE_FATURA, F.NUMERO_FATURA, F.DATA_VENCIMENTO, F.DATA_EMISSAO,"),
+    return {QStringLiteral("SELECT * FROM ("),
+            QStringLiteral("SELECT 0 SEL, F.ID_CTE_FATURA, F.NUMERO_FATURA, F.DATA_VENCIMENTO, F.DATA_EMISSAO,"),
             QStringLiteral("       F.DATA_CRIACAO, F.USUARIO_CRIACAO, F.CODIGO_EMPRESA,"),
             QStringLiteral("       DECODE(F.SITUACAO, 'A', 'Aberta', 'F', 'Fechada', 'C', 'Cancelada') DESC_SITUACAO,"),
             QStringLiteral(
@@ -48,7 +51,10 @@ QStringList sqlFaturas()
             QStringLiteral("   AND ((:ABERTAS = 'S' AND F.SITUACAO = 'A')"),
             QStringLiteral("     OR (:FECHADAS = 'S' AND F.SITUACAO = 'F')"),
             QStringLiteral("     OR (:CANCELADAS = 'S' AND F.SITUACAO = 'C'))"),
-            QStringLiteral(" ORDER BY F.ID_CTE_FATURA")};
+            QStringLiteral(")"),
+            QStringLiteral("/* Clausula WHERE */"),
+            QStringLiteral("/* Clausula ORDER BY */"),
+            QStringLiteral("ORDER BY ID_CTE_FATURA")};
 }
 
 QStringList sqlInsereFatura()

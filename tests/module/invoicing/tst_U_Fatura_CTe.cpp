@@ -3,6 +3,7 @@
 #include "module/invoicing/U_FaturaModelo.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 
+#include "module/framework/C_FiltroGlobal2Sql.h"
 #include "module/framework/NumEdit.h"
 
 #include "platform/db/connection.h"
@@ -701,6 +702,36 @@ private slots:
         });
         f->B_Altera->click();
         QCOMPARE(invoices(), stored);
+    }
+
+    // The list's filter on its own columns (names as the grid shows them, the customer's name among them).
+    void filterOnTheList_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("expected");  // condition on F (the invoice) and E (its customer)
+        QTest::newRow("number equal") << "ID_CTE_FATURA" << "IGUAL" << "2" << "F.ID_CTE_FATURA = 2";
+        QTest::newRow("text starting") << "NUMERO_FATURA" << "INICIADO" << "000002/" << "F.NUMERO_FATURA LIKE '000002/%'";
+        QTest::newRow("customer name containing") << "TOMADOR" << "CONTENDO" << "Campo" << "E.NOME LIKE '%Campo%'";
+        QTest::newRow("state text") << "DESC_SITUACAO" << "IGUAL" << "Fechada" << "F.SITUACAO = 'F'";
+        QTest::newRow("date from") << "DATA_EMISSAO" << "MAIOR IGUAL" << "01/01/2020" << "F.DATA_EMISSAO >= 43831";
+    }
+    void filterOnTheList()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, operador);
+        QFETCH(QString, valor);
+        QFETCH(QString, expected);
+        auto f = openList();
+        locate(*f, true, true, true);
+        const auto fault = framework::applyFilter(*f->MainTable, {framework::Criterio{"", campo, operador, valor, ""}});
+        QCOMPARE(int(fault), int(framework::FilterFault::None));
+        const int rows = scalar("select count(*) from korva_fis.cte_fatura f join korva_ven.entidade e "
+                                "on e.id_entidade = f.id_entidade_tomador where f.codigo_empresa = 1 and " + expected)
+                             .toInt();
+        QVERIFY(rows > 0);
+        QCOMPARE(f->MainTable->recordCount(), rows);
     }
 
     void remarkKeepsToTheColumnSize()
