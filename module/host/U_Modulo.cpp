@@ -8,8 +8,10 @@
 #include "module/framework/U_Erro.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
+#include "platform/db/connection.h"
 #include "platform/ui/languagedispatcher.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
@@ -110,6 +112,12 @@ void DBSync(void *handle)
     if (!ok)
         language = 1;
     DataModule_Library->siLangDispatcher_Main.setActiveLanguage(language);
+    // The session's national settings follow the same choice, so text the database converts (IN-list
+    // staging, TO_NUMBER) reads numbers as the windows write them.
+    const QLocale locale;
+    korva::db::NlsSettings &nls = db->connection()->nls();
+    nls.decimalSeparator = locale.decimalPoint().at(0);
+    nls.groupSeparator = locale.groupSeparator().isEmpty() ? QChar(u' ') : locale.groupSeparator().at(0);
 }
 
 void Ex_F_Fatura_CTe(bool modal)

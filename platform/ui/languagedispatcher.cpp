@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QTranslator>
 
 #include <algorithm>
@@ -51,6 +52,9 @@ QString LanguageDispatcher::languageCode(int language)
 void LanguageDispatcher::setActiveLanguage(int language)
 {
     language = normalized(language);
+    // A Portuguese session writes numbers and dates the Brazilian way whatever the machine's locale is
+    // (a fresh machine runs in C/POSIX); the other languages keep the machine's.
+    QLocale::setDefault(language == Portuguese ? QLocale(QLocale::Portuguese, QLocale::Brazil) : QLocale::system());
     if (language == m_active)
         return;
     removeAll();

@@ -63,6 +63,7 @@ private slots:
     void removedCatalogueFallsBackToPortuguese();
     void unknownLanguageMeansPortuguese_data();
     void unknownLanguageMeansPortuguese();
+    void portugueseWritesBrazilianNumbersWhateverTheMachine();
 };
 
 void TestLanguageDispatcher::switchRetranslatesOpenWindow_data()
@@ -159,6 +160,19 @@ void TestLanguageDispatcher::unknownLanguageMeansPortuguese()
     QCOMPARE(dispatcher.activeLanguage(), int(Portuguese));
     QCOMPARE(messageButtonText(MsgAnswer::No), QString::fromUtf8("&Não"));
     QCOMPARE(LanguageDispatcher::languageCode(language), QStringLiteral("pt"));
+}
+
+// A fresh machine runs in the C locale; a Portuguese session still shows 2.279,66 and 31/12/2026.
+void TestLanguageDispatcher::portugueseWritesBrazilianNumbersWhateverTheMachine()
+{
+    auto &d = LanguageDispatcher::instance();
+    d.setActiveLanguage(English);
+    QLocale::setDefault(QLocale::c());
+    d.setActiveLanguage(Portuguese);
+    QCOMPARE(QLocale().toString(2279.66, 'f', 2), QStringLiteral("2.279,66"));
+    QCOMPARE(QLocale().toString(QDate(2026, 12, 31), QLocale::ShortFormat), QStringLiteral("31/12/2026"));
+    d.setActiveLanguage(English);
+    QCOMPARE(QLocale(), QLocale::system());
 }
 
 QTEST_MAIN(TestLanguageDispatcher)
