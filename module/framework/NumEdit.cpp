@@ -232,18 +232,24 @@ void TNumEdit::focusInEvent(QFocusEvent *e)
     m_swallowClick = e->reason() == Qt::MouseFocusReason;
 }
 
+// While one field takes the focus back after refusing its value, the field it takes it from lets go:
+// two out-of-range fields would otherwise take it from each other until the stack runs out.
+static bool s_reclaimingFocus = false;
+
 void TNumEdit::focusOutEvent(QFocusEvent *e)
 {
     m_swallowClick = false;
     // Switching windows is not leaving the field.
     const bool leaving = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
-    if (leaving && !InRange()) {
+    if (leaving && !InRange() && !s_reclaimingFocus) {
         if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::OnOutOfRange)))
             emit OnOutOfRange();
         else
             Beep();
         selectAll();
+        s_reclaimingFocus = true;
         setFocus(Qt::OtherFocusReason);
+        s_reclaimingFocus = false;
         return;
     }
     QLineEdit::focusOutEvent(e);

@@ -9,6 +9,7 @@
 #include "module/invoicing/U_Fatura_CTe.h"
 
 #include "platform/db/connection.h"
+#include "platform/errors.h"
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
 #include "platform/db/connection.h"
@@ -95,6 +96,9 @@ QStringList LeParametrosSessao()
 void DBSync(void *handle)
 {
     InicializaModulo();
+    if (!DataModule_Library)
+        throw korva::Error(QStringLiteral("DBSync: the module's windows need the host's GUI application object "
+                                          "(QApplication), which does not exist"));
     korva::ui::setExceptionHandler([](const std::exception &e) {
         if (F_Erro)
             F_Erro->Translate(nullptr, e);

@@ -65,6 +65,7 @@ private slots:
     void pasteAndDisplay();
     void focusAndClick();
     void rangeCheck();
+    void twoOutOfRangeFieldsSideBySide();
     void screenshot();
 };
 
@@ -230,6 +231,31 @@ void tst_NumEdit::focusAndClick()
     QTest::mouseClick(num, Qt::LeftButton, {}, QPoint(num->width() - 4, num->height() / 2));
     QVERIFY(!num->hasSelectedText());
     QCOMPARE(num->cursorPosition(), num->text().size());
+}
+
+// Each refuses to be left; moving between them must end with the first keeping the focus, not recurse.
+void tst_NumEdit::twoOutOfRangeFieldsSideBySide()
+{
+    QWidget window;
+    auto *layout = new QFormLayout(&window);
+    NumEdit *a = new NumEdit;
+    NumEdit *b = new NumEdit;
+    layout->addRow(QStringLiteral("A"), a);
+    layout->addRow(QStringLiteral("B"), b);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (NumEdit *n : {a, b}) {
+        n->setDecimals(0);
+        n->setMinValue(1);
+        n->setMaxValue(10);
+        n->setValue(50);
+    }
+    a->setFocus(Qt::TabFocusReason);
+    b->setFocus(Qt::TabFocusReason);
+    QVERIFY(a->hasFocus());
+    QCOMPARE(a->beeps, 1);
+    QCOMPARE(b->beeps, 0);
 }
 
 void tst_NumEdit::rangeCheck()
