@@ -1,12 +1,16 @@
 // The modal runner and its default, blocking backend.
 #include "platform/ui/modal.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QScreen>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace korva::ui {
 
@@ -51,8 +55,33 @@ int runWidgetModal(QWidget *window)
     return modalResult(window);
 }
 
+// Centred on the window it belongs to (or the screen), fully on screen, at least as large as its content
+// asks, never larger than the screen.
+void placeOnScreen(QWidget *window)
+{
+    QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    if (parent == window)
+        parent = nullptr;
+    QScreen *screen = parent ? parent->screen() : window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // room for the window manager's frame
+    const QSize frame(16, 40);
+    QSize size = window->size().expandedTo(window->sizeHint()).expandedTo(window->minimumSizeHint());
+    size = size.boundedTo(area.size() - frame);
+    window->resize(size);
+    const QRect around = parent && parent->isVisible() ? parent->frameGeometry() : area;
+    QRect r(QPoint(0, 0), size + frame);
+    r.moveCenter(around.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
+    window->move(r.topLeft());
+}
+
 int runBlocking(QWidget *window)
 {
+    placeOnScreen(window);
     if (auto *dialog = qobject_cast<QDialog *>(window))
         return dialog->exec();
     return runWidgetModal(window);
