@@ -414,8 +414,10 @@ bool TDetailFormBase::FormClose()
     if (!MainTable || NO_Update)
         return true;
     const bool five = m_generation == Generation::Five;
+    // A refused value (an unknown code) is shown once and does not lock the window: the question that
+    // follows lets the clerk drop the edit.
     if (five && editing(MainTable))
-        ExecutaOnExit();
+        korva::ui::runGuarded([this] { ExecutaOnExit(); });
     if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || RegistroAlterado(MainTable)))
         return true;
     const QString question = five ? TF_DetailGrid5::IDS_1() : QStringLiteral("Dados alterados. Deseja gravar o registro?");

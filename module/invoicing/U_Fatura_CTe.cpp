@@ -516,8 +516,8 @@ void TF_Fatura_CTe::B_LocalizaClick(QObject *Sender)
         throw korva::Abort();
     }
     if (ckbPeriodo->isChecked()) {
-        const QDate inicio = edtDataInicial->date();
-        const QDate fim = edtDataFinal->date();
+        const QDate inicio = edtDataInicial->typedDate();
+        const QDate fim = edtDataFinal->typedDate();
         QString erro;
         if (!inicio.isValid() || !fim.isValid())
             erro = tr("Período inicial e/ou final inválido !");

@@ -3,7 +3,9 @@
 #include "platform/db/oradate.h"
 #include "platform/db/oraformat.h"
 #include "platform/db/query.h"
+#include "platform/errors.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -46,7 +48,7 @@ QVariant Field::convert(const QVariant &v) const
             if (!ok)
                 d = s.toDouble(&ok);
             if (!ok)
-                throw std::invalid_argument(QStringLiteral("'%1' is not a valid floating point value").arg(s).toStdString());
+                throw Error(QCoreApplication::translate("korva::db::Field", "'%1' não é um número válido").arg(s));
             return m_class == FieldClass::Integer ? QVariant(int(d)) : QVariant(d);
         }
         if (t == QMetaType::QDateTime)
@@ -66,7 +68,7 @@ QVariant Field::convert(const QVariant &v) const
             if (!d)
                 d = parseDate(s, QStringLiteral("DD/MM/YYYY"));
             if (!d)
-                throw std::invalid_argument(QStringLiteral("'%1' is not a valid date").arg(s).toStdString());
+                throw Error(QCoreApplication::translate("korva::db::Field", "'%1' não é uma data válida").arg(s));
             return *d;
         }
         return fromOraDate(v.toDouble());

@@ -30,11 +30,15 @@ QDate DateEdit::date() const
 {
     if (isBlank())
         return {};
-    const QString shown = maskedText();
-    const QDate d = QDate::fromString(shown, QStringLiteral("dd/MM/yyyy"));
+    const QDate d = typedDate();
     if (!d.isValid())
-        throw Error(QStringLiteral("'%1' is not a valid date").arg(shown));
+        throw Error(tr("'%1' não é uma data válida").arg(maskedText()));
     return d;
+}
+
+QDate DateEdit::typedDate() const
+{
+    return isBlank() ? QDate() : QDate::fromString(maskedText(), QStringLiteral("dd/MM/yyyy"));
 }
 
 void DateEdit::setDate(const QDate &date)

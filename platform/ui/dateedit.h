@@ -17,6 +17,8 @@ public:
     bool isBlank() const;
     // The date typed; a null date when blank. Throws korva::Error when the text is not a date.
     QDate date() const;
+    // The date typed, or a null date when blank or not a date (31/02/2026): for callers with their own message.
+    QDate typedDate() const;
     // A null date blanks the box.
     void setDate(const QDate &date);
     // The text as the user sees it, blanks as spaces ("12/  /2024").

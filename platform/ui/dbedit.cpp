@@ -5,6 +5,8 @@
 #include "platform/ui/fielddatalink.h"
 #include "platform/ui/guard.h"
 
+#include <QRegularExpressionValidator>
+
 namespace korva::ui {
 
 DBEdit::DBEdit(QWidget *parent) : FieldBound(parent)
@@ -33,6 +35,15 @@ void DBEdit::loadField()
     // A text column takes no more than it holds (a display format may make a number's text longer).
     const int max = f && f->fieldClass() == db::FieldClass::String ? f->maxLength() : 0;
     setMaxLength(max > 0 ? max : 32767);
+    // A number or code box refuses letters as they are typed (its field could not take them).
+    const bool numeric = f && (f->fieldClass() == db::FieldClass::Float || f->fieldClass() == db::FieldClass::Integer);
+    if (numeric && !validator()) {
+        static const QRegularExpression number(QStringLiteral("[+-]?[0-9.,]*"));
+        setValidator(new QRegularExpressionValidator(number, this));
+    } else if (!numeric && validator()) {
+        delete validator();
+        setValidator(nullptr);
+    }
     setText(!f ? QString() : hasFocus() ? editText(*f) : ui::displayText(*f));
     setCursorPosition(0);
 }

@@ -150,6 +150,9 @@ private slots:
         QTest::newRow("no end") << true << "01/06/2024"
                                 << "" << int(MsgKind::Error) << "Período inicial e/ou final inválido !"
                                 << "edtDataInicial";
+        QTest::newRow("no such day") << true << "31/02/2026"
+                                     << "10/03/2026" << int(MsgKind::Error) << "Período inicial e/ou final inválido !"
+                                     << "edtDataInicial";
         QTest::newRow("inverted") << true << "10/06/2024"
                                   << "01/06/2024" << int(MsgKind::Error)
                                   << "Período inicial não pode ser maior que o final !"
@@ -168,8 +171,8 @@ private slots:
         const int before = f->MainTable->recordCount();
         f->ckbPeriodo->setChecked(anyState); // the period filter only for the period rows
         f->ckbPeriodoClick();
-        f->edtDataInicial->setDate(QDate::fromString(from, "dd/MM/yyyy"));
-        f->edtDataFinal->setDate(QDate::fromString(to, "dd/MM/yyyy"));
+        f->edtDataInicial->setText(from);  // as typed
+        f->edtDataFinal->setText(to);
         test::MessageRecorder messages;
         locate(*f, anyState, false, false);
         QCOMPARE(messages.count(), 1);
@@ -732,6 +735,35 @@ private slots:
                              .toInt();
         QVERIFY(rows > 0);
         QCOMPARE(f->MainTable->recordCount(), rows);
+    }
+
+    // A code box refuses letters as they are typed; an unknown code is shown once and Esc still closes.
+    void badCodesInTheDetail()
+    {
+        auto f = openList();
+        setCustomer(*f, 102, "Cliente");
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::No);
+        test::ModalDriver modal;
+        bool closed = false;
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            activate(d);
+            d->edtEspCobranca->setFocus();
+            d->edtEspCobranca->clear();
+            QTest::keyClicks(d->edtEspCobranca, "abc");
+            QCOMPARE(d->edtEspCobranca->text(), QString());
+            QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+            QTest::keyClicks(d->edtEspCobranca, "999");
+            d->close();  // Esc
+            QCOMPARE(messages.texts(), (QStringList{"Espécie de Cobrança inválida ou não cadastrada.",
+                                                    "Dados alterados. Deseja gravar o registro?"}));
+            closed = !w->isVisible();
+            if (!closed)
+                test::rejectWindow(w);
+        });
+        f->B_Novo->click();
+        QVERIFY(closed);
     }
 
     void remarkKeepsToTheColumnSize()
