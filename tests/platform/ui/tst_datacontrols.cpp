@@ -142,11 +142,11 @@ void TestDataControls::editRefusesBadNumberAndKeepsFocus()
     f.show();
     valor->setFocus();
     valor->selectAll();
-    QTest::keyClicks(valor, QStringLiteral("12a"));
+    QTest::keyClicks(valor, QStringLiteral("1a,2,3"));  // the letter never gets in
+    QCOMPARE(valor->text(), QStringLiteral("1,2,3"));
     f.other->setFocus();
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("'12a' is not a valid floating point value")});
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("'1,2,3' não é um número válido")});
     QVERIFY(valor->hasFocus());
-    QCOMPARE(valor->text(), QStringLiteral("12a"));
     QCOMPARE(f.value("VALOR").toDouble(), 1234.5);
 }
 
@@ -172,10 +172,10 @@ void TestDataControls::dateEdit_data()
     QTest::newRow("date") << "15042024" << QDate(2024, 4, 15) << "";
     QTest::newRow("leap day") << "29022024" << QDate(2024, 2, 29) << "";
     QTest::newRow("blank is null") << "" << QDate() << "";
-    QTest::newRow("no such day") << "31022024" << QDate() << "'31/02/2024' is not a valid date";
-    QTest::newRow("not a leap year") << "29022023" << QDate() << "'29/02/2023' is not a valid date";
-    QTest::newRow("month 13") << "01132024" << QDate() << "'01/13/2024' is not a valid date";
-    QTest::newRow("half typed") << "1203" << QDate() << "'12/03/    ' is not a valid date";
+    QTest::newRow("no such day") << "31022024" << QDate() << "'31/02/2024' não é uma data válida";
+    QTest::newRow("not a leap year") << "29022023" << QDate() << "'29/02/2023' não é uma data válida";
+    QTest::newRow("month 13") << "01132024" << QDate() << "'01/13/2024' não é uma data válida";
+    QTest::newRow("half typed") << "1203" << QDate() << "'12/03/    ' não é uma data válida";
 }
 
 void TestDataControls::dateEdit()
@@ -219,7 +219,7 @@ void TestDataControls::dateEditRefusesOnLeave()
     date->selectAll();
     QTest::keyClicks(date, QStringLiteral("30022024"));
     f.other->setFocus();
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("'30/02/2024' is not a valid date")});
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("'30/02/2024' não é uma data válida")});
     QVERIFY(date->hasFocus());
     // the unbound edit reads its date the same way
     DateEdit plain;
