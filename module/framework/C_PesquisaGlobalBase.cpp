@@ -179,6 +179,7 @@ bool PesquisaGlobalBase::openLookup(const WordSearch &controls, const QString &s
     Panel1->setVisible(busca);
     Pesquisar1->setEnabled(busca);
     if (busca) {
+        Word_Search->clear();  // a new statement: what was searched in another one means nothing here
         controls.fields->clear();
         controls.fields->addItems(Query->fieldNames());
         controls.fields->setCurrentIndex(defaultField - 1);

@@ -495,6 +495,13 @@ void TF_FaturaCTeDetalhe::b_ContaClick()
         sql += QStringLiteral("\n   AND C.NUMERO_CONTA = ") + korva::framework::quoteLiteral(Edit_Conta->text().trimmed());
     const QVariant escolhida = fatura::pesquisa()->Open(sql, 4, 2, 3, pgWordSearch);
     if (escolhida.isNull()) {
+        // A number two branches share names no account until one is chosen.
+        if (v_conta_duplicada) {
+            v_conta_duplicada = false;
+            limpaConta();
+            if (m_lista->MainTable->state() != korva::db::DataSetState::Browse)
+                campo(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).clear();
+        }
         PesquisarConta = true;
         return;
     }

@@ -4,6 +4,7 @@
 #include "module/invoicing/U_Fatura_CTe.h"
 
 #include "module/framework/C_FiltroGlobal2Sql.h"
+#include "module/framework/C_PesquisaGlobal5.h"
 #include "module/framework/NumEdit.h"
 
 #include "platform/db/connection.h"
@@ -764,6 +765,41 @@ private slots:
         });
         f->B_Novo->click();
         QVERIFY(closed);
+    }
+
+    // An account number two branches share opens the choice of both, with no search left from before;
+    // cancelling it leaves no account named.
+    void sharedAccountNumber()
+    {
+        auto f = openList();
+        locate(*f, true, true, true);
+        QVERIFY(f->MainTable->locate("NUMERO_FATURA", scalar("select numero_fatura from korva_fis.cte_fatura "
+                                                            "where id_cte_fatura = 2")));
+        fatura::pesquisa()->Word_Search->setText("11.575");  // what an earlier lookup left
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::No);
+        test::ModalDriver modal;
+        int offered = -1;
+        QString searchText = "?";
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            auto *d = static_cast<TF_FaturaCTeDetalhe *>(w);
+            activate(d);
+            d->Edit_Conta->setFocus();
+            d->Edit_Conta->clear();
+            d->Edit_Conta->setText("45120");  // typed again over its own account's number
+            d->edtDataVencimento->setFocus();  // leaves the account box: the choice opens
+            QCOMPARE(d->L_ContaCorrente->text(), QStringLiteral("-"));
+            QVERIFY(f->MainTable->fieldByName("SEQUENCIAL_CONTA_CORRENTE").isNull());
+            test::rejectWindow(w);
+        });
+        modal.expect([&](QWidget *w) {
+            offered = fatura::pesquisa()->Query->recordCount();
+            searchText = fatura::pesquisa()->Word_Search->text();
+            test::rejectWindow(w);
+        });
+        f->B_Altera->click();
+        QCOMPARE(offered, 2);
+        QCOMPARE(searchText, QString());
     }
 
     void remarkKeepsToTheColumnSize()
