@@ -19,6 +19,12 @@ class TstFaturacteSql : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        QString out;
+        QCOMPARE(run({"init-db", "--demo", dir.filePath("demo.db")}, &out), 0);
+    }
+
     void printsRowsAsTabSeparatedText()
     {
         const QString db = dir.filePath("t.db");
@@ -36,6 +42,42 @@ private slots:
         QCOMPARE(out, QStringLiteral("N\tD\tS\tDOBRO\n2.35\t05/01/2025 10:20:30\t\t4.7\n"));
         QCOMPARE(run({"sql", "--db", db, "select n from korva.t where 1 = 0"}, &out), 0);
         QCOMPARE(out, QStringLiteral("N\n"));
+    }
+
+    // Each statement gives its value (the one row's one cell) with exit code 0, or exit code 1 and one line on stderr.
+    void statements_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("expected");  // the cell, or the line on stderr
+        const QString e = QStringLiteral("faturacte sql: ");
+        QTest::newRow("concat open paren") << "select 'a' || ( from dual" << 1 << e + "ORA-00907: missing right parenthesis";
+        QTest::newRow("concat unclosed subquery") << "select 'a' || (select 'b' from dual from dual" << 1
+                                                  << e + "ORA-00907: missing right parenthesis";
+        QTest::newRow("concat after close paren") << "select ) || 'a' from dual" << 1
+                                                  << e + "ORA-00933: SQL command not properly ended (unmatched ')')";
+        QTest::newRow("concat unary minus") << "select -1 || 'x' from dual" << 0 << "-1x";
+        QTest::newRow("concat nested 8000 deep")
+            << "select " + QString("('a'||").repeated(8000) + "'b'" + QString(")").repeated(8000) + " from dual" << 1
+            << e + "Unsupported SQL construct: parentheses nested more than 100 deep";
+    }
+
+    void statements()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, exitCode);
+        QFETCH(QString, expected);
+        QString out, err;
+        QCOMPARE(run({"sql", "--db", dir.filePath("demo.db"), sql}, &out, &err), exitCode);
+        if (exitCode == 0) {
+            QCOMPARE(err, QString());
+            const QStringList lines = out.split('\n');
+            QCOMPARE(lines.size(), 3);  // the column name, the row, and the end of the last line
+            QCOMPARE(lines.at(1), expected);
+        } else {
+            QCOMPARE(out, QString());
+            QCOMPARE(err, expected + '\n');
+        }
     }
 
     void badInputGivesOneLineAndNonZeroExit_data()

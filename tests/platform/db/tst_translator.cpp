@@ -100,6 +100,11 @@ private slots:
         QTest::newRow("to_number") << "select to_number('12.5') + 1 from dual" << "13.5";
         QTest::newRow("mod and ceil") << "select mod(7, 3), ceil(1.2), floor(-1.2) from dual" << "1|2|-2";
         QTest::newRow("add_months last day") << "select to_char(add_months(to_date('31/01/2025','DD/MM/YYYY'), 1),'DD/MM/YYYY') from dual" << "28/02/2025";
+        // || operands
+        QTest::newRow("concat after unary minus") << "select -1 || 'x', 'a' || - - 2 from dual" << "-1x|a2";
+        QTest::newRow("concat inside and around case") << "select 'a' || case when 1 = 1 then 'b' || 'c' end || 'd' from dual" << "abcd";
+        QTest::newRow("concat nested 12 deep") << "select " + QString("('a'||").repeated(12) + "'b'" + QString(")").repeated(12) + " from dual"
+                                               << QString("a").repeated(12) + "b";
     }
 
     void cases()
@@ -151,6 +156,14 @@ private slots:
         QTest::newRow("routine error") << "BEGIN korva.pkg_teste.falha; END;" << "ORA-20001: Fatura já fechada";
         QTest::newRow("declare block") << "DECLARE x NUMBER; BEGIN NULL; END;" << "DECLARE block";
         QTest::newRow("unknown procedure") << "BEGIN korva.nao_existe(1); END;" << "ORA-06550: routine KORVA.NAO_EXISTE is not defined";
+        // || without an operand or with unpaired parentheses
+        QTest::newRow("concat open paren") << "select 'a' || ( from dual" << "ORA-00907: missing right parenthesis";
+        QTest::newRow("concat unclosed subquery") << "select 'a' || (select 'b' from dual from dual" << "ORA-00907: missing right parenthesis";
+        QTest::newRow("concat after close paren") << "select ) || 'a' from dual" << "ORA-00933: SQL command not properly ended (unmatched ')')";
+        QTest::newRow("concat without right operand") << "select 'a' || from dual" << "ORA-00936: missing expression";
+        QTest::newRow("concat without left operand") << "select || 'a' from dual" << "ORA-00936: missing expression";
+        QTest::newRow("concat nested 8000 deep (56 KB)") << "select " + QString("('a'||").repeated(8000) + "'b'" + QString(")").repeated(8000) + " from dual"
+                                                         << "Unsupported SQL construct: parentheses nested more than 100 deep";
     }
 
     void errors()
