@@ -711,6 +711,31 @@ void append(Translation &tr, const Tokens &t, const Context &ctx)
     tr.statements.push_back(std::move(one));
 }
 
+// A string, quoted name or comment that runs to the end of the text (the tokenizer's last token).
+void refuseUnterminated(const Tokens &all)
+{
+    if (all.empty())
+        return;
+    const Token &last = all.back();
+    const QString &x = last.text;
+    if (last.kind == TokenKind::Comment && x.startsWith(QLatin1String("/*"))
+        && (x.size() < 4 || !x.endsWith(QLatin1String("*/"))))
+        throw DatabaseError(QStringLiteral("ORA-01742: comment not properly terminated"));
+    if (last.kind == TokenKind::String) {
+        // closed when an odd number of quotes ends it ('' inside is one quote)
+        qsizetype quotes = 0;
+        for (qsizetype i = x.size() - 1; i > 0 && x.at(i) == u'\''; --i)
+            ++quotes;
+        if (quotes % 2 == 0)
+            throw DatabaseError(QStringLiteral("ORA-01756: quoted string not properly terminated"));
+    }
+    const bool quoted = last.kind == TokenKind::QuotedIdent
+                        || (last.kind == TokenKind::Param && x.startsWith(QLatin1String(":\"")));
+    const qsizetype open = last.kind == TokenKind::Param ? 1 : 0;
+    if (quoted && (x.size() < open + 2 || !x.endsWith(u'"')))
+        throw DatabaseError(QStringLiteral("ORA-01740: missing double quote in identifier"));
+}
+
 // Parentheses pair up, and nest no deeper than the engine parses (SQLite's parser stack holds about 90
 // levels): the rewrites rely on the pairs, and deeper text could only fail later, after more work.
 void checkParentheses(const Tokens &t)
@@ -727,21 +752,41 @@ void checkParentheses(const Tokens &t)
         throw DatabaseError(QStringLiteral("ORA-00907: missing right parenthesis"));
 }
 
+// A ';' followed by more text outside a BEGIN ... END block: the engine would run the first statement only.
+// The ';'s of a trigger body (CREATE TRIGGER ... BEGIN ...; END) are inside its BEGIN ... END.
+void refuseSecondStatement(const Tokens &t)
+{
+    int depth = 0;  // BEGIN ... END and CASE ... END
+    for (const Token &tk : t) {
+        if (tk.isWord("BEGIN") || tk.isWord("CASE"))
+            ++depth;
+        else if (tk.isWord("END") && depth > 0)
+            --depth;
+        else if (tk.isOp(";") && depth == 0)
+            throw DatabaseError(QStringLiteral("ORA-00933: SQL command not properly ended (one statement at a time; "
+                                               "several need a BEGIN ... END; block)"));
+    }
+}
+
 std::shared_ptr<const Translation> translateUncached(const QString &sql)
 {
     auto tr = std::make_shared<Translation>();
     const Tokens all = tokenize(sql);
+    refuseUnterminated(all);
     tr->params = parameterNames(sql);
     Tokens t = significant(all);
     // trailing ';' of a single statement
     while (!t.empty() && (t.back().isOp(";") || t.back().kind == TokenKind::Space))
         t.pop_back();
+    // nothing to run (blank, comments only) or PL/SQL's no-op outside a block: not a statement
+    if (t.empty() || t.front().isWord("NULL"))
+        throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
     checkParentheses(t);
     const Context ctx{tr->params};
-    const bool isBlock = !t.empty() && (t.front().isWord("BEGIN") || t.front().isWord("DECLARE"));
+    const bool isBlock = t.front().isWord("BEGIN") || t.front().isWord("DECLARE");
     if (!isBlock) {
-        if (!t.empty())
-            append(*tr, t, ctx);
+        refuseSecondStatement(t);
+        append(*tr, t, ctx);
         return tr;
     }
     if (t.front().isWord("DECLARE"))

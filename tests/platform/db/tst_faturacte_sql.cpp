@@ -60,6 +60,14 @@ private slots:
         QTest::newRow("concat nested 8000 deep")
             << "select " + QString("('a'||").repeated(8000) + "'b'" + QString(")").repeated(8000) + " from dual" << 1
             << e + "Unsupported SQL construct: parentheses nested more than 100 deep";
+        QTest::newRow("two statements") << "select 1 from dual; select 2 from dual" << 1
+                                        << e + "ORA-00933: SQL command not properly ended (one statement at a time; "
+                                               "several need a BEGIN ... END; block)";
+        QTest::newRow("unterminated comment") << "select 1 from dual /* x" << 1 << e + "ORA-01742: comment not properly terminated";
+        QTest::newRow("unbound parameter") << "select :x from dual" << 1
+                                           << e + "ORA-01008: not all variables bound (:x; this command binds no values)";
+        QTest::newRow("null alone") << "null" << 1 << e + "ORA-00900: invalid SQL statement";
+        QTest::newRow("comment alone") << "-- c" << 1 << e + "ORA-00900: invalid SQL statement";
     }
 
     void statements()

@@ -105,6 +105,8 @@ private slots:
         QTest::newRow("concat inside and around case") << "select 'a' || case when 1 = 1 then 'b' || 'c' end || 'd' from dual" << "abcd";
         QTest::newRow("concat nested 12 deep") << "select " + QString("('a'||").repeated(12) + "'b'" + QString(")").repeated(12) + " from dual"
                                                << QString("a").repeated(12) + "b";
+        // one statement, with or without ';'
+        QTest::newRow("trailing semicolons") << "select 1 from dual;;" << "1";
     }
 
     void cases()
@@ -164,6 +166,15 @@ private slots:
         QTest::newRow("concat without left operand") << "select || 'a' from dual" << "ORA-00936: missing expression";
         QTest::newRow("concat nested 8000 deep (56 KB)") << "select " + QString("('a'||").repeated(8000) + "'b'" + QString(")").repeated(8000) + " from dual"
                                                          << "Unsupported SQL construct: parentheses nested more than 100 deep";
+        // one statement, closed strings and comments
+        QTest::newRow("two statements") << "select 1 from dual; select 2 from dual" << "ORA-00933: SQL command not properly ended";
+        QTest::newRow("statement after block") << "insert into korva_fis.cte (id_cte) values (9); BEGIN NULL; END;" << "ORA-00933";
+        QTest::newRow("unterminated comment") << "select 1 from dual /* x" << "ORA-01742: comment not properly terminated";
+        QTest::newRow("unterminated string") << "select 'it''s from dual" << "ORA-01756: quoted string not properly terminated";
+        QTest::newRow("unterminated quoted name") << "select \"x from dual" << "ORA-01740: missing double quote in identifier";
+        QTest::newRow("null alone") << "null" << "ORA-00900: invalid SQL statement";
+        QTest::newRow("comment alone") << "-- c" << "ORA-00900: invalid SQL statement";
+        QTest::newRow("blank") << " ; " << "ORA-00900";
     }
 
     void errors()
