@@ -415,7 +415,12 @@ std::vector<ColumnHint> selectHints(const Tokens &t)
 // --- statement rewriting ------------------------------------------------------------------------
 
 struct Context {
-    const QStringList &params;
+    explicit Context(const QStringList &params)
+    {
+        for (int k = 0; k < params.size(); ++k)
+            position.insert(params[k].toCaseFolded(), k + 1);
+    }
+    QHash<QString, int> position;  // parameter name, case-folded -> its ?N
 };
 
 // What the rewriting found a statement to call.
@@ -429,15 +434,12 @@ QString quotedName(const QString &n)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-int paramIndex(const QStringList &params, const QString &tokenText)
+int paramIndex(const Context &ctx, const QString &tokenText)
 {
     QString name = tokenText.mid(1);
     if (name.startsWith(u'"'))
         name = name.mid(1, name.size() - 2);
-    for (int k = 0; k < params.size(); ++k)
-        if (params[k].compare(name, Qt::CaseInsensitive) == 0)
-            return k + 1;
-    return -1;
+    return ctx.position.value(name.toCaseFolded(), -1);
 }
 
 QString rewrite(Tokens t, const Context &ctx, Calls &calls)
@@ -457,7 +459,7 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             out += tok.text == QLatin1String("''") ? QStringLiteral("NULL") : tok.text;
             break;
         case TokenKind::Param: {
-            const int k = paramIndex(ctx.params, tok.text);
+            const int k = paramIndex(ctx, tok.text);
             out += QLatin1Char('?') + QString::number(k);
             break;
         }
@@ -782,7 +784,7 @@ std::shared_ptr<const Translation> translateUncached(const QString &sql)
     if (t.empty() || t.front().isWord("NULL"))
         throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
     checkParentheses(t);
-    const Context ctx{tr->params};
+    const Context ctx(tr->params);
     const bool isBlock = t.front().isWord("BEGIN") || t.front().isWord("DECLARE");
     if (!isBlock) {
         refuseSecondStatement(t);
