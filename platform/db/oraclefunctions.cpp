@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korva::db {
@@ -46,6 +47,35 @@ double number(sqlite3_context *ctx, sqlite3_value *v)
     if (!n)
         throw DatabaseError(QStringLiteral("ORA-01722: invalid number"));
     return *n;
+}
+
+// A whole-number argument (positions, lengths, counts, places), truncated as Oracle does; far beyond any text
+// or date it is held at +-1e15 so that it converts to an integer type.
+qint64 wholeArg(sqlite3_context *ctx, sqlite3_value *v)
+{
+    const double d = std::trunc(number(ctx, v));
+    return std::isnan(d) ? 0 : qint64(std::clamp(d, -1e15, 1e15));
+}
+
+[[noreturn]] void yearOutOfRange()
+{
+    throw DatabaseError(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
+}
+
+// A date argument (days since 1899-12-30) within Oracle's range of dates.
+QDateTime dateArg(sqlite3_context *ctx, sqlite3_value *v)
+{
+    const QDateTime d = fromOraDate(number(ctx, v));
+    if (!d.isValid())
+        yearOutOfRange();
+    return d;
+}
+
+void resultDate(sqlite3_context *ctx, const QDateTime &d)
+{
+    if (!isOraDate(d.date()))
+        yearOutOfRange();
+    sqlite3_result_double(ctx, toOraDate(d));
 }
 
 void resultText(sqlite3_context *ctx, const QString &s)
@@ -182,7 +212,7 @@ KORVA_SQL_FN(fnTrunc)
         }
         if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
             const QString fmt = text(argv[1]).toUpper();
-            const QDate d = fromOraDate(number(ctx, argv[0])).date();
+            const QDate d = dateArg(ctx, argv[0]).date();
             QDate r = d;
             if (fmt == "MM" || fmt == "MONTH" || fmt == "MON")
                 r = QDate(d.year(), d.month(), 1);
@@ -223,7 +253,7 @@ KORVA_SQL_FN(fnToChar)
         }
         const QString mask = text(argv[1]);
         if (isDateMask(mask))
-            resultText(ctx, formatDate(fromOraDate(number(ctx, argv[0])), mask));
+            resultText(ctx, formatDate(dateArg(ctx, argv[0]), mask));
         else
             resultText(ctx, formatNumber(number(ctx, argv[0]), mask, conn(ctx)->nls()));
     });
@@ -449,12 +479,15 @@ KORVA_SQL_FN(fnAddMonths)
             sqlite3_result_null(ctx);
             return;
         }
-        const QDateTime d = fromOraDate(number(ctx, argv[0]));
-        const int months = int(number(ctx, argv[1]));
-        QDate nd = d.date().addMonths(months);
+        const QDateTime d = dateArg(ctx, argv[0]);
+        const qint64 months = wholeArg(ctx, argv[1]);
+        // more months than Oracle's range of dates spans cannot land in it (and would not fit an int)
+        if (months > 12 * 15000 || months < -12 * 15000)
+            yearOutOfRange();
+        QDate nd = d.date().addMonths(int(months));
         if (d.date().day() == d.date().daysInMonth())  // last day stays last day
             nd = QDate(nd.year(), nd.month(), nd.daysInMonth());
-        sqlite3_result_double(ctx, toOraDate(QDateTime(nd, d.time())));
+        resultDate(ctx, QDateTime(nd, d.time()));
     });
 }
 
@@ -465,9 +498,9 @@ KORVA_SQL_FN(fnLastDay)
             sqlite3_result_null(ctx);
             return;
         }
-        const QDateTime d = fromOraDate(number(ctx, argv[0]));
+        const QDateTime d = dateArg(ctx, argv[0]);
         const QDate nd(d.date().year(), d.date().month(), d.date().daysInMonth());
-        sqlite3_result_double(ctx, toOraDate(QDateTime(nd, d.time())));
+        resultDate(ctx, QDateTime(nd, d.time()));
     });
 }
 

@@ -1,6 +1,7 @@
 // Oracle-compatible number and date formatting.
 #include "platform/db/oraformat.h"
 #include "platform/db/connection.h"
+#include "platform/errors.h"
 
 #include <QRegularExpression>
 
@@ -50,6 +51,33 @@ QString shortestNumber(double x)
     return s;
 }
 
+namespace {
+
+// The elements formatNumber knows, in the order Oracle allows them: at least one digit, at most one decimal
+// element, group separators only left of it and not first.
+bool isNumberMask(const QString &mask)
+{
+    bool digit = false, decimal = false;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i].toUpper();
+        if (c == u'9' || c == u'0') {
+            digit = true;
+        } else if (c == u'.' || c == u'D') {
+            if (decimal)
+                return false;
+            decimal = true;
+        } else if (c == u',' || c == u'G') {
+            if (decimal || i == 0)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+} // namespace
+
 QString formatNumber(double x, const QString &maskIn, const NlsSettings &nls)
 {
     QString mask = maskIn;
@@ -58,6 +86,8 @@ QString formatNumber(double x, const QString &maskIn, const NlsSettings &nls)
         fm = true;
         mask = mask.mid(2);
     }
+    if (!isNumberMask(mask))
+        throw DatabaseError(QStringLiteral("ORA-01481: invalid number format model"));
     // split the mask at its decimal point
     qsizetype dp = -1;
     for (qsizetype i = 0; i < mask.size(); ++i)
@@ -176,6 +206,8 @@ std::vector<MaskToken> splitMask(const QString &mask)
 
 QString formatDate(const QDateTime &dt, const QString &mask)
 {
+    if (!dt.isValid())
+        return {};
     const QDate d = dt.date();
     const QTime t = dt.time();
     QString out;

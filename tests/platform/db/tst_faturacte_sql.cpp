@@ -68,6 +68,13 @@ private slots:
                                            << e + "ORA-01008: not all variables bound (:x; this command binds no values)";
         QTest::newRow("null alone") << "null" << 1 << e + "ORA-00900: invalid SQL statement";
         QTest::newRow("comment alone") << "-- c" << 1 << e + "ORA-00900: invalid SQL statement";
+        const QString badYear = e + "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+        QTest::newRow("to_char FM") << "select to_char(0,'FM') from dual" << 1 << e + "ORA-01481: invalid number format model";
+        QTest::newRow("to_char point") << "select to_char(0.4,'.') from dual" << 1 << e + "ORA-01481: invalid number format model";
+        QTest::newRow("to_char infinite MON") << "select to_char(1e999,'MON') from dual" << 1 << badYear;
+        QTest::newRow("to_char infinite DAY") << "select to_char(1e999,'DAY') from dual" << 1 << badYear;
+        QTest::newRow("to_char infinite DY") << "select to_char(1e999,'DY') from dual" << 1 << badYear;
+        QTest::newRow("add_months far") << "select add_months(sysdate,1e10) from dual" << 1 << badYear;
     }
 
     void statements()

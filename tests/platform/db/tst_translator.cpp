@@ -107,6 +107,8 @@ private slots:
                                                << QString("a").repeated(12) + "b";
         // one statement, with or without ';'
         QTest::newRow("trailing semicolons") << "select 1 from dual;;" << "1";
+        // number masks
+        QTest::newRow("to_char fraction only") << "select to_char(0.4,'.9'), to_char(0,'FM0') from dual" << " .4|0";
     }
 
     void cases()
@@ -175,6 +177,15 @@ private slots:
         QTest::newRow("null alone") << "null" << "ORA-00900: invalid SQL statement";
         QTest::newRow("comment alone") << "-- c" << "ORA-00900: invalid SQL statement";
         QTest::newRow("blank") << " ; " << "ORA-00900";
+        // masks and dates out of range
+        QTest::newRow("number mask FM alone") << "select to_char(0,'FM') from dual" << "ORA-01481: invalid number format model";
+        QTest::newRow("number mask point alone") << "select to_char(0.4,'.') from dual" << "ORA-01481";
+        QTest::newRow("number mask two points") << "select to_char(1,'9.9.9') from dual" << "ORA-01481";
+        QTest::newRow("infinite date MON") << "select to_char(1e999,'MON') from dual" << "ORA-01841";
+        QTest::newRow("infinite date DAY") << "select to_char(1e999,'DAY') from dual" << "ORA-01841";
+        QTest::newRow("date beyond 9999 DY") << "select to_char(3e6,'DY') from dual" << "ORA-01841";
+        QTest::newRow("add_months far") << "select add_months(sysdate,1e10) from dual" << "ORA-01841: (full) year must be between -4713 and +9999";
+        QTest::newRow("add_months past 9999") << "select add_months(sysdate,12*8000) from dual" << "ORA-01841";
     }
 
     void errors()
