@@ -154,7 +154,8 @@ QString formatNumber(double x, const QString &maskIn, const NlsSettings &nls)
 
 bool isDateMask(const QString &mask)
 {
-    static const QRegularExpression re(QStringLiteral("DD|MM|YY|RR|HH|MI|SS|MON|DAY|DY"),
+    // a lone D is the day of the week (a number mask needs digits)
+    static const QRegularExpression re(QStringLiteral("DD|MM|Y|RR|HH|MI|SS|MON|DAY|DY|^D$"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(mask).hasMatch();
 }
@@ -174,8 +175,9 @@ struct MaskToken {
 
 std::vector<MaskToken> splitMask(const QString &mask)
 {
-    static const char *elements[] = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "YY", "RR", "MM", "DD", "HH",
-                                     "MI",   "SS",   "MON",  "DAY",  "DY",    "AM", "PM", "D"};
+    // longest first: the first element that matches is taken (DDD before DD before D, YYYY before Y)
+    static const char *elements[] = {"MONTH", "YYYY", "RRRR", "HH24", "HH12", "YYY", "DDD", "MON", "DAY", "YY", "RR",
+                                     "MM",    "DD",   "HH",   "MI",   "SS",   "DY",  "AM",  "PM",  "Y",   "D"};
     std::vector<MaskToken> out;
     qsizetype i = 0;
     while (i < mask.size()) {
@@ -210,6 +212,10 @@ QString formatDate(const QDateTime &dt, const QString &mask)
         return {};
     const QDate d = dt.date();
     const QTime t = dt.time();
+    // the last n digits of the year
+    const auto year = [&](int n) {
+        return QString::number(std::abs(d.year())).rightJustified(4, u'0').right(n);
+    };
     QString out;
     for (const MaskToken &m : splitMask(mask)) {
         const QString &c = m.code;
@@ -217,10 +223,16 @@ QString formatDate(const QDateTime &dt, const QString &mask)
             out += m.literal;
         else if (c == "YYYY" || c == "RRRR")
             out += QString::number(d.year()).rightJustified(4, u'0');
+        else if (c == "YYY")
+            out += year(3);
         else if (c == "YY" || c == "RR")
-            out += QString::number(d.year() % 100).rightJustified(2, u'0');
+            out += year(2);
+        else if (c == "Y")
+            out += year(1);
         else if (c == "MM")
             out += QString::number(d.month()).rightJustified(2, u'0');
+        else if (c == "DDD")
+            out += QString::number(d.dayOfYear()).rightJustified(3, u'0');
         else if (c == "DD")
             out += QString::number(d.day()).rightJustified(2, u'0');
         else if (c == "HH24")

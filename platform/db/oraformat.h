@@ -21,8 +21,8 @@ QString shortestNumber(double x);
 // TO_CHAR(number, mask): masks of 9, 0, '.', ',', D, G, with optional FM. Too wide -> '#' signs. Any other
 // mask raises ORA-01481.
 QString formatNumber(double x, const QString &mask, const NlsSettings &nls);
-// TO_CHAR(date, mask): DD, MM, YYYY, YY, RRRR, RR, HH, HH24, HH12, MI, SS, MON, MONTH, DAY, DY, D, AM/PM. An
-// invalid date gives the empty text.
+// TO_CHAR(date, mask): DDD, DD, MM, YYYY, YYY, YY, Y, RRRR, RR, HH, HH24, HH12, MI, SS, MON, MONTH, DAY, DY, D,
+// AM/PM. An invalid date gives the empty text.
 QString formatDate(const QDateTime &dt, const QString &mask);
 bool isDateMask(const QString &mask);
 // TO_DATE(text, mask); nullopt when the text does not match.

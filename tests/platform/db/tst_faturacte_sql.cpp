@@ -75,6 +75,9 @@ private slots:
         QTest::newRow("to_char infinite DAY") << "select to_char(1e999,'DAY') from dual" << 1 << badYear;
         QTest::newRow("to_char infinite DY") << "select to_char(1e999,'DY') from dual" << 1 << badYear;
         QTest::newRow("add_months far") << "select add_months(sysdate,1e10) from dual" << 1 << badYear;
+        const QString lastDay = QStringLiteral("to_date('31/12/2026','dd/mm/yyyy')");
+        QTest::newRow("to_char DDD") << QString("select to_char(%1,'DDD') from dual").arg(lastDay) << 0 << "365";
+        QTest::newRow("to_char Y") << QString("select to_char(%1,'Y') from dual").arg(lastDay) << 0 << "6";
     }
 
     void statements()

@@ -109,6 +109,11 @@ private slots:
         QTest::newRow("trailing semicolons") << "select 1 from dual;;" << "1";
         // number masks
         QTest::newRow("to_char fraction only") << "select to_char(0.4,'.9'), to_char(0,'FM0') from dual" << " .4|0";
+        // date masks, longest element first
+        const QString lastDay = QStringLiteral("to_date('31/12/2026','dd/mm/yyyy')");
+        QTest::newRow("to_char DDD and Y") << QString("select to_char(%1,'DDD'), to_char(%1,'Y'), to_char(%1,'DDDY'), to_char(%1,'YYY') from dual").arg(lastDay) << "365|6|3656|026";
+        QTest::newRow("to_char DD DY DAY YYYY YY D") << QString("select to_char(%1,'DD DY DAY YYYY YY D') from dual").arg(lastDay) << "31 QUI QUINTA-FEIRA 2026 26 5";
+        QTest::newRow("to_char day of year 1") << "select to_char(to_date('01/01/2025','dd/mm/yyyy'),'DDD') from dual" << "001";
     }
 
     void cases()
