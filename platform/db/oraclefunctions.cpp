@@ -78,6 +78,17 @@ void resultDate(sqlite3_context *ctx, const QDateTime &d)
     sqlite3_result_double(ctx, toOraDate(d));
 }
 
+// Oracle's limit of a text value (VARCHAR2) in SQL, in characters here.
+constexpr qsizetype kMaxText = 4000;
+
+// A text built by concatenation or replacement may not outgrow the limit. An argument that is already
+// longer can only be a CLOB, and functions on CLOBs have no such limit.
+void checkTextLength(qsizetype resultSize, qsizetype longestArg)
+{
+    if (resultSize > kMaxText && longestArg <= kMaxText)
+        throw DatabaseError(QStringLiteral("ORA-01489: result of string concatenation is too large"));
+}
+
 void resultText(sqlite3_context *ctx, const QString &s)
 {
     if (s.isEmpty()) {
@@ -143,8 +154,13 @@ KORVA_SQL_FN(fnConcat)
 {
     guarded(ctx, [&] {
         QString s;
-        for (int i = 0; i < argc; ++i)
-            s += asText(argv[i]);
+        qsizetype longest = 0;
+        for (int i = 0; i < argc; ++i) {
+            const QString part = asText(argv[i]);
+            longest = std::max(longest, part.size());
+            s += part;
+        }
+        checkTextLength(s.size(), longest);
         resultText(ctx, s);
     });
 }
@@ -325,9 +341,10 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left)
             return;
         }
         const QString s = asText(argv[0]);
-        const qsizetype n = qsizetype(number(ctx, argv[1]));
-        const QString p = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
-        if (n <= 0) {
+        // Oracle's LPAD and RPAD give at most a text value's length, cutting what is beyond
+        const qint64 n = std::min<qint64>(wholeArg(ctx, argv[1]), kMaxText);
+        const QString p = argc > 2 ? asText(argv[2]) : QStringLiteral(" ");
+        if (n <= 0 || p.isEmpty()) {  // '' is NULL; an empty text from elsewhere pads with nothing either
             sqlite3_result_null(ctx);
             return;
         }
@@ -336,6 +353,7 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left)
             return;
         }
         QString fill;
+        fill.reserve(n - s.size() + p.size());
         while (fill.size() < n - s.size())
             fill += p;
         fill.truncate(n - s.size());
@@ -434,8 +452,15 @@ KORVA_SQL_FN(fnReplace)
         QString s = asText(argv[0]);
         const QString from = isNull(argv[1]) ? QString() : asText(argv[1]);
         const QString to = argc > 2 && !isNull(argv[2]) ? asText(argv[2]) : QString();
-        if (!from.isEmpty())
+        if (!from.isEmpty()) {
+            // the size is known before the text is built, which a replacement may multiply
+            qsizetype matches = 0;
+            for (qsizetype at = s.indexOf(from); at >= 0; at = s.indexOf(from, at + from.size()))
+                ++matches;
+            checkTextLength(s.size() + matches * (to.size() - from.size()),
+                            std::max({s.size(), from.size(), to.size()}));
             s.replace(from, to);
+        }
         resultText(ctx, s);
     });
 }

@@ -78,6 +78,9 @@ private slots:
         const QString lastDay = QStringLiteral("to_date('31/12/2026','dd/mm/yyyy')");
         QTest::newRow("to_char DDD") << QString("select to_char(%1,'DDD') from dual").arg(lastDay) << 0 << "365";
         QTest::newRow("to_char Y") << QString("select to_char(%1,'Y') from dual").arg(lastDay) << 0 << "6";
+        QTest::newRow("lpad empty pad") << "select lpad('a',5,'') from dual" << 0 << "";
+        QTest::newRow("rpad empty pad") << "select rpad('a',5,'') from dual" << 0 << "";
+        QTest::newRow("lpad 3e9") << "select length(lpad('x',3e9)) from dual" << 0 << "4000";
     }
 
     void statements()

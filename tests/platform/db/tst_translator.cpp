@@ -114,6 +114,10 @@ private slots:
         QTest::newRow("to_char DDD and Y") << QString("select to_char(%1,'DDD'), to_char(%1,'Y'), to_char(%1,'DDDY'), to_char(%1,'YYY') from dual").arg(lastDay) << "365|6|3656|026";
         QTest::newRow("to_char DD DY DAY YYYY YY D") << QString("select to_char(%1,'DD DY DAY YYYY YY D') from dual").arg(lastDay) << "31 QUI QUINTA-FEIRA 2026 26 5";
         QTest::newRow("to_char day of year 1") << "select to_char(to_date('01/01/2025','dd/mm/yyyy'),'DDD') from dual" << "001";
+        // text values: Oracle's limit of 4000 characters, empty pads
+        QTest::newRow("empty pad is null") << "select lpad('a',5,''), rpad('a',5,'') from dual" << "<null>|<null>";
+        QTest::newRow("pad cut at 4000") << "select length(lpad('x',3e9)), length(rpad('x',5000,'y')) from dual" << "4000|4000";
+        QTest::newRow("concat up to 4000") << "select length(rpad('a',3999,'a') || 'b') from dual" << "4000";
     }
 
     void cases()
@@ -191,6 +195,9 @@ private slots:
         QTest::newRow("date beyond 9999 DY") << "select to_char(3e6,'DY') from dual" << "ORA-01841";
         QTest::newRow("add_months far") << "select add_months(sysdate,1e10) from dual" << "ORA-01841: (full) year must be between -4713 and +9999";
         QTest::newRow("add_months past 9999") << "select add_months(sysdate,12*8000) from dual" << "ORA-01841";
+        // text values beyond 4000 characters
+        QTest::newRow("concat beyond 4000") << "select rpad('a',4000,'a') || 'b' from dual" << "ORA-01489: result of string concatenation is too large";
+        QTest::newRow("replace beyond 4000") << "select replace(rpad('a',4000,'a'),'a','bb') from dual" << "ORA-01489";
     }
 
     void errors()
