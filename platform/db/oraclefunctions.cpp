@@ -239,7 +239,7 @@ KORVA_SQL_FN(fnTrunc)
             sqlite3_result_double(ctx, toOraDate(r));
             return;
         }
-        const int places = argc > 1 ? int(number(ctx, argv[1])) : 0;
+        const double places = argc > 1 ? number(ctx, argv[1]) : 0;
         resultNumber(ctx, decimalTrunc(number(ctx, argv[0]), places));
     });
 }
@@ -251,7 +251,7 @@ KORVA_SQL_FN(fnRound)
             sqlite3_result_null(ctx);
             return;
         }
-        const int places = argc > 1 ? int(number(ctx, argv[1])) : 0;
+        const double places = argc > 1 ? number(ctx, argv[1]) : 0;
         resultNumber(ctx, decimalRound(number(ctx, argv[0]), places));
     });
 }
@@ -315,7 +315,7 @@ KORVA_SQL_FN(fnSubstr)
             return;
         }
         const QString s = asText(argv[0]);
-        qsizetype pos = qsizetype(number(ctx, argv[1]));
+        qint64 pos = wholeArg(ctx, argv[1]);
         if (pos == 0)
             pos = 1;
         if (pos < 0)
@@ -324,7 +324,7 @@ KORVA_SQL_FN(fnSubstr)
             sqlite3_result_null(ctx);
             return;
         }
-        qsizetype len = argc > 2 ? qsizetype(number(ctx, argv[2])) : s.size();
+        const qint64 len = argc > 2 ? wholeArg(ctx, argv[2]) : s.size();
         if (len < 1) {
             sqlite3_result_null(ctx);
             return;
@@ -374,25 +374,23 @@ KORVA_SQL_FN(fnInstr)
             }
         const QString s = asText(argv[0]);
         const QString sub = asText(argv[1]);
-        qsizetype pos = argc > 2 ? qsizetype(number(ctx, argv[2])) : 1;
-        int occurrence = argc > 3 ? int(number(ctx, argv[3])) : 1;
+        const qint64 pos = argc > 2 ? wholeArg(ctx, argv[2]) : 1;
+        const qint64 occurrence = argc > 3 ? wholeArg(ctx, argv[3]) : 1;
+        if (occurrence < 1)
+            throw DatabaseError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+        // a negative position counts from the end and searches backwards; occurrences may overlap
+        qint64 from = pos > 0 ? pos - 1 : s.size() + pos;
         qsizetype found = -1;
-        if (pos > 0) {
-            qsizetype from = pos - 1;
-            while (occurrence-- > 0) {
-                found = s.indexOf(sub, from);
-                if (found < 0)
-                    break;
-                from = found + 1;
+        for (qint64 k = 0; k < occurrence; ++k) {
+            // (QString takes a negative start as counted from the end: it must not get one)
+            if (pos == 0 || from < 0 || from > s.size()) {
+                found = -1;
+                break;
             }
-        } else if (pos < 0) {
-            qsizetype from = s.size() + pos;
-            while (occurrence-- > 0) {
-                found = s.lastIndexOf(sub, from);
-                if (found < 0)
-                    break;
-                from = found - 1;
-            }
+            found = pos > 0 ? s.indexOf(sub, from) : s.lastIndexOf(sub, from);
+            if (found < 0)
+                break;
+            from = pos > 0 ? found + 1 : found - 1;
         }
         sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
     });

@@ -17,28 +17,46 @@ double scaleNoise(double v)
     // 15 significant digits remove the binary noise of x * 10^n (2.345 * 100 = 234.49999999999997).
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
-    return std::strtod(buf, nullptr);
+    const double r = std::strtod(buf, nullptr);
+    return std::isfinite(r) ? r : v;  // the largest doubles round up past the range
+}
+
+// x * 10^places for places far beyond 308 on either side (a tiny x rounded to 320 places).
+double scaleBy(double x, int places)
+{
+    if (places > 300 || places < -300)
+        return x * std::pow(10.0, places / 2) * std::pow(10.0, places - places / 2);
+    return x * std::pow(10.0, places);
+}
+
+// Rounding or truncating x at `places` decimals (negative: left of the point) by `cut`.
+// A double holds 15 significant digits: at a place right of the last of them the number stays as it is,
+// and a place left of the first leaves nothing. Both are decided before scaling, which would overflow.
+template <typename Cut>
+double decimalCut(double x, double places, Cut cut)
+{
+    if (!std::isfinite(x) || x == 0 || std::isnan(places))
+        return x;
+    const int leading = int(std::floor(std::log10(std::fabs(x))));  // place of the first significant digit
+    if (places > 14 - leading)
+        return scaleNoise(x);
+    if (places < -leading - 1)
+        return 0;
+    const int p = int(places);  // Oracle truncates the places to an integer
+    const double scaled = scaleNoise(scaleBy(x, p));
+    return scaleNoise(scaleBy(cut(scaled), -p));
 }
 
 } // namespace
 
-double decimalRound(double x, int places)
+double decimalRound(double x, double places)
 {
-    if (!std::isfinite(x))
-        return x;
-    const double f = std::pow(10.0, places);
-    const double scaled = scaleNoise(x * f);
-    const double r = std::copysign(std::floor(std::fabs(scaled) + 0.5), scaled);
-    return scaleNoise(r / f);
+    return decimalCut(x, std::trunc(places), [](double v) { return std::copysign(std::floor(std::fabs(v) + 0.5), v); });
 }
 
-double decimalTrunc(double x, int places)
+double decimalTrunc(double x, double places)
 {
-    if (!std::isfinite(x))
-        return x;
-    const double f = std::pow(10.0, places);
-    const double scaled = scaleNoise(x * f);
-    return scaleNoise(std::trunc(scaled) / f);
+    return decimalCut(x, std::trunc(places), [](double v) { return std::trunc(v); });
 }
 
 QString shortestNumber(double x)

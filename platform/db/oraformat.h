@@ -12,8 +12,9 @@ namespace korva::db {
 struct NlsSettings;
 
 // round(2.345, 2) = 2.35 and trunc(45.678, 2) = 45.67: decimal, not binary, rounding (half away from zero).
-double decimalRound(double x, int places);
-double decimalTrunc(double x, int places);
+// The places are truncated to an integer; any number of places is allowed.
+double decimalRound(double x, double places);
+double decimalTrunc(double x, double places);
 
 // The shortest text of a number with '.' as the separator: 5, 2.35, -0.5.
 QString shortestNumber(double x);

@@ -81,6 +81,9 @@ private slots:
         QTest::newRow("lpad empty pad") << "select lpad('a',5,'') from dual" << 0 << "";
         QTest::newRow("rpad empty pad") << "select rpad('a',5,'') from dual" << 0 << "";
         QTest::newRow("lpad 3e9") << "select length(lpad('x',3e9)) from dual" << 0 << "4000";
+        QTest::newRow("instr backwards") << "select instr('aaa','a',-1,4) from dual" << 0 << "0";
+        QTest::newRow("round far places") << "select round(1,1e300) from dual" << 0 << "1";
+        QTest::newRow("trunc far places") << "select trunc(1e308,5) from dual" << 0 << "1e+308";
     }
 
     void statements()

@@ -118,6 +118,9 @@ private slots:
         QTest::newRow("empty pad is null") << "select lpad('a',5,''), rpad('a',5,'') from dual" << "<null>|<null>";
         QTest::newRow("pad cut at 4000") << "select length(lpad('x',3e9)), length(rpad('x',5000,'y')) from dual" << "4000|4000";
         QTest::newRow("concat up to 4000") << "select length(rpad('a',3999,'a') || 'b') from dual" << "4000";
+        // places and positions of any size
+        QTest::newRow("round and trunc far places") << "select round(1,1e300), trunc(1e308,5), round(1,-1e300), trunc(123.456,-1) from dual" << "1|1e+308|0|120";
+        QTest::newRow("instr backwards") << "select instr('aaa','a',-1,4), instr('aaa','a',-1,3), instr('aaa','aa',1,2), instr('abc','b',0) from dual" << "0|1|2|0";
     }
 
     void cases()
@@ -198,6 +201,8 @@ private slots:
         // text values beyond 4000 characters
         QTest::newRow("concat beyond 4000") << "select rpad('a',4000,'a') || 'b' from dual" << "ORA-01489: result of string concatenation is too large";
         QTest::newRow("replace beyond 4000") << "select replace(rpad('a',4000,'a'),'a','bb') from dual" << "ORA-01489";
+        // positions and counts
+        QTest::newRow("instr occurrence 0") << "select instr('aaa','a',1,0) from dual" << "ORA-01428";
     }
 
     void errors()
