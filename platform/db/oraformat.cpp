@@ -348,22 +348,19 @@ std::optional<QDateTime> parseDate(const QString &textIn, const QString &mask)
 
 std::optional<double> parseNumber(const QString &textIn, const NlsSettings &nls)
 {
+    // Oracle's TO_NUMBER without a mask: a sign, digits, one decimal character and an exponent; a group
+    // separator is refused ('1.234,56' is ORA-01722 in Brazil as '1,234.56' is in the US).
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     QString text = textIn.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
     if (nls.decimalSeparator != u'.') {
-        if (text.contains(nls.decimalSeparator)) {
-            text.remove(nls.groupSeparator);
-            text.replace(nls.decimalSeparator, u'.');
-        } else if (nls.groupSeparator == u'.' && text.count(u'.') > 1) {
-            text.remove(u'.');
-        }
-    } else {
-        text.remove(nls.groupSeparator);
+        if (nls.groupSeparator == u'.' && text.contains(u'.'))
+            return std::nullopt;
+        text.replace(nls.decimalSeparator, u'.');
     }
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok)
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    const double v = text.toDouble();
+    if (!std::isfinite(v))
         return std::nullopt;
     return v;
 }

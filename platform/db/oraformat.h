@@ -28,7 +28,8 @@ QString formatDate(const QDateTime &dt, const QString &mask);
 bool isDateMask(const QString &mask);
 // TO_DATE(text, mask); nullopt when the text does not match.
 std::optional<QDateTime> parseDate(const QString &text, const QString &mask);
-// TO_NUMBER(text) with the session's separators ('.' is always accepted when it is not the group separator).
+// TO_NUMBER(text): sign, digits, the session's decimal character ('.' too when it is not the group separator)
+// and an exponent. Group separators, like anything else, give nullopt (ORA-01722), as in Oracle without a mask.
 std::optional<double> parseNumber(const QString &text, const NlsSettings &nls);
 
 } // namespace korva::db

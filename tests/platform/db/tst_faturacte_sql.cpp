@@ -84,6 +84,7 @@ private slots:
         QTest::newRow("instr backwards") << "select instr('aaa','a',-1,4) from dual" << 0 << "0";
         QTest::newRow("round far places") << "select round(1,1e300) from dual" << 0 << "1";
         QTest::newRow("trunc far places") << "select trunc(1e308,5) from dual" << 0 << "1e+308";
+        QTest::newRow("to_number grouped") << "select to_number('1.234,56') from dual" << 1 << e + "ORA-01722: invalid number";
     }
 
     void statements()

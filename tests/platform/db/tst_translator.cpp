@@ -121,6 +121,8 @@ private slots:
         // places and positions of any size
         QTest::newRow("round and trunc far places") << "select round(1,1e300), trunc(1e308,5), round(1,-1e300), trunc(123.456,-1) from dual" << "1|1e+308|0|120";
         QTest::newRow("instr backwards") << "select instr('aaa','a',-1,4), instr('aaa','a',-1,3), instr('aaa','aa',1,2), instr('abc','b',0) from dual" << "0|1|2|0";
+        // to_number without a mask
+        QTest::newRow("to_number sign, point, exponent") << "select to_number(' -1.5e3 '), to_number('.5') from dual" << "-1500|0.5";
     }
 
     void cases()
@@ -203,6 +205,8 @@ private slots:
         QTest::newRow("replace beyond 4000") << "select replace(rpad('a',4000,'a'),'a','bb') from dual" << "ORA-01489";
         // positions and counts
         QTest::newRow("instr occurrence 0") << "select instr('aaa','a',1,0) from dual" << "ORA-01428";
+        // to_number without a mask
+        QTest::newRow("to_number with group separator") << "select to_number('1,234.56') from dual" << "ORA-01722";
     }
 
     void errors()
@@ -215,6 +219,41 @@ private slots:
         } catch (const korva::DatabaseError &e) {
             QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
         }
+    }
+
+    // TO_NUMBER without a mask takes the session's decimal character and refuses group separators, as Oracle does.
+    void toNumberFollowsTheSession_data()
+    {
+        QTest::addColumn<QString>("numericCharacters");  // decimal character, group separator
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");  // the number, or the error
+        QTest::newRow("us decimal") << ".," << "1234.56" << "1234.56";
+        QTest::newRow("us grouped") << ".," << "1,234.56" << "ORA-01722: invalid number";
+        QTest::newRow("us comma") << ".," << "12,5" << "ORA-01722: invalid number";
+        QTest::newRow("br decimal") << ",." << "1234,56" << "1234.56";
+        QTest::newRow("br grouped") << ",." << "1.234,56" << "ORA-01722: invalid number";
+        QTest::newRow("br dot") << ",." << "12.5" << "ORA-01722: invalid number";
+        QTest::newRow("br negative") << ",." << "-0,5" << "-0.5";
+        QTest::newRow("overflow") << ".," << "1e999" << "ORA-01722: invalid number";
+        QTest::newRow("words") << ".," << "inf" << "ORA-01722: invalid number";
+    }
+
+    void toNumberFollowsTheSession()
+    {
+        QFETCH(QString, numericCharacters);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const NlsSettings before = c->nls();
+        c->nls().decimalSeparator = numericCharacters.at(0);
+        c->nls().groupSeparator = numericCharacters.at(1);
+        QString got;
+        try {
+            got = run("select to_number(:t) from dual", {text});
+        } catch (const korva::DatabaseError &e) {
+            got = e.message();
+        }
+        c->nls() = before;
+        QCOMPARE(got, expected);
     }
 
     void parameterNames_data()
