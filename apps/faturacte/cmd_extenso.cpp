@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <stdexcept>
+
 namespace {
 
 double parseAmount(const QString &text)
@@ -34,6 +36,11 @@ int run(const QStringList &arguments)
         extenso.setCurrency(words);
     }
     extenso.setValue(parseAmount(args.first()));
+    if (extenso.Text().isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("%1 cannot be put in words (it rounds to 0,00 or is one trillion or more)")
+                .arg(args.first())
+                .toStdString());
     QTextStream(stdout) << extenso.Text() << '\n';
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/translator.h"
 #include "platform/erp/erp.h"
+#include "platform/errors.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -54,6 +55,11 @@ int runSql(const QStringList &argsIn)
     q.setDatabase(&db);
     q.setSqlText(args.first());
     const auto tr = korva::db::translate(q.sqlText());
+    // the command line has no way to give values: a parameter would silently run as NULL
+    if (!tr->params.isEmpty())
+        throw korva::DatabaseError(
+            QStringLiteral("ORA-01008: not all variables bound (:%1; this command binds no values)")
+                .arg(tr->params.first()));
     if (tr->statements.empty() || !tr->statements.back().isQuery) {
         q.execSql();
         return 0;

@@ -30,7 +30,7 @@ struct Registration {
 QString takeOption(QStringList &args, const QString &name, const QString &def = {});
 // Takes a bare "--name" flag out of args.
 bool takeFlag(QStringList &args, const QString &name);
-// Refuses any option left over ("--x") after a command took its own.
+// Refuses any option left over ("--x") after a command took its own; an argument holding a blank is a value.
 void rejectUnknownOptions(const QStringList &args);
 
 } // namespace faturacte

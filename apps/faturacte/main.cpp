@@ -2,6 +2,7 @@
 #include "command.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -34,8 +35,10 @@ bool takeFlag(QStringList &args, const QString &name)
 
 void rejectUnknownOptions(const QStringList &args)
 {
+    // an argument with a blank is a value, never an option: "-- note" opens an SQL statement with a comment
+    static const QRegularExpression blank(QStringLiteral("\\s"));
     for (const QString &a : args)
-        if (a.startsWith(QLatin1String("--")))
+        if (a.startsWith(QLatin1String("--")) && !a.contains(blank))
             throw UsageError(QStringLiteral("unknown option %1").arg(a).toStdString());
 }
 
@@ -65,13 +68,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "faturacte: unknown command '%s' (see faturacte --help)\n", qPrintable(name));
         return 2;
     }
+    // every failure is one line on stderr, whatever line breaks its message holds
+    const auto fail = [&](const char *message, int code) {
+        const QString line =
+            QString::fromUtf8(message).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        std::fprintf(stderr, "faturacte %s: %s\n", qPrintable(name), line.toUtf8().constData());
+        return code;
+    };
     try {
         return it->second.run(args);
     } catch (const faturacte::UsageError &e) {
-        std::fprintf(stderr, "faturacte %s: %s\n", qPrintable(name), e.what());
-        return 2;
+        return fail(e.what(), 2);
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "faturacte %s: %s\n", qPrintable(name), e.what());
-        return 1;
+        return fail(e.what(), 1);
     }
 }

@@ -120,9 +120,11 @@ QString TExtenso::GetExtensoFmt(double AValue, const QString &AUnit, const QStri
     if (!r.isEmpty() && !ones.words.isEmpty())
         r += hasOddHundreds(ones.value) ? comma : and_;
     r += ones.words;
-    if (amount >= 2)
+    // The unit word agrees with the reais as worded: 1,999 is worded "dois", so it takes the plural.
+    const qint64 reais = digits.left(12).toLongLong();
+    if (reais >= 2)
         r += QLatin1Char(' ') + AUnits;
-    else if (amount >= 1)
+    else if (reais == 1)
         r += QLatin1Char(' ') + AUnit;
     if (!r.isEmpty() && !cents.words.isEmpty())
         r += and_;

@@ -23,7 +23,8 @@ public:
     const QString &Text() const { return m_text; }
 
     QString GetExtenso(double AValue) const;
-    // Empty for 0 and from one trillion up. A negative amount is worded as its absolute value.
+    // Empty when the amount rounds to zero cents and from one trillion up. A negative amount is worded as its
+    // absolute value.
     static QString GetExtensoFmt(double AValue, const QString &AUnit, const QString &AUnits, const QString &AFrac,
                                  const QString &AFracs);
 

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korva::db {
@@ -46,6 +47,46 @@ double number(sqlite3_context *ctx, sqlite3_value *v)
     if (!n)
         throw DatabaseError(QStringLiteral("ORA-01722: invalid number"));
     return *n;
+}
+
+// A whole-number argument (positions, lengths, counts, places), truncated as Oracle does; far beyond any text
+// or date it is held at +-1e15 so that it converts to an integer type.
+qint64 wholeArg(sqlite3_context *ctx, sqlite3_value *v)
+{
+    const double d = std::trunc(number(ctx, v));
+    return std::isnan(d) ? 0 : qint64(std::clamp(d, -1e15, 1e15));
+}
+
+[[noreturn]] void yearOutOfRange()
+{
+    throw DatabaseError(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
+}
+
+// A date argument (days since 1899-12-30) within Oracle's range of dates.
+QDateTime dateArg(sqlite3_context *ctx, sqlite3_value *v)
+{
+    const QDateTime d = fromOraDate(number(ctx, v));
+    if (!d.isValid())
+        yearOutOfRange();
+    return d;
+}
+
+void resultDate(sqlite3_context *ctx, const QDateTime &d)
+{
+    if (!isOraDate(d.date()))
+        yearOutOfRange();
+    sqlite3_result_double(ctx, toOraDate(d));
+}
+
+// Oracle's limit of a text value (VARCHAR2) in SQL, in characters here.
+constexpr qsizetype kMaxText = 4000;
+
+// A text built by concatenation or replacement may not outgrow the limit. An argument that is already
+// longer can only be a CLOB, and functions on CLOBs have no such limit.
+void checkTextLength(qsizetype resultSize, qsizetype longestArg)
+{
+    if (resultSize > kMaxText && longestArg <= kMaxText)
+        throw DatabaseError(QStringLiteral("ORA-01489: result of string concatenation is too large"));
 }
 
 void resultText(sqlite3_context *ctx, const QString &s)
@@ -113,8 +154,13 @@ KORVA_SQL_FN(fnConcat)
 {
     guarded(ctx, [&] {
         QString s;
-        for (int i = 0; i < argc; ++i)
-            s += asText(argv[i]);
+        qsizetype longest = 0;
+        for (int i = 0; i < argc; ++i) {
+            const QString part = asText(argv[i]);
+            longest = std::max(longest, part.size());
+            s += part;
+        }
+        checkTextLength(s.size(), longest);
         resultText(ctx, s);
     });
 }
@@ -182,7 +228,7 @@ KORVA_SQL_FN(fnTrunc)
         }
         if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
             const QString fmt = text(argv[1]).toUpper();
-            const QDate d = fromOraDate(number(ctx, argv[0])).date();
+            const QDate d = dateArg(ctx, argv[0]).date();
             QDate r = d;
             if (fmt == "MM" || fmt == "MONTH" || fmt == "MON")
                 r = QDate(d.year(), d.month(), 1);
@@ -193,7 +239,7 @@ KORVA_SQL_FN(fnTrunc)
             sqlite3_result_double(ctx, toOraDate(r));
             return;
         }
-        const int places = argc > 1 ? int(number(ctx, argv[1])) : 0;
+        const double places = argc > 1 ? number(ctx, argv[1]) : 0;
         resultNumber(ctx, decimalTrunc(number(ctx, argv[0]), places));
     });
 }
@@ -205,7 +251,7 @@ KORVA_SQL_FN(fnRound)
             sqlite3_result_null(ctx);
             return;
         }
-        const int places = argc > 1 ? int(number(ctx, argv[1])) : 0;
+        const double places = argc > 1 ? number(ctx, argv[1]) : 0;
         resultNumber(ctx, decimalRound(number(ctx, argv[0]), places));
     });
 }
@@ -223,7 +269,7 @@ KORVA_SQL_FN(fnToChar)
         }
         const QString mask = text(argv[1]);
         if (isDateMask(mask))
-            resultText(ctx, formatDate(fromOraDate(number(ctx, argv[0])), mask));
+            resultText(ctx, formatDate(dateArg(ctx, argv[0]), mask));
         else
             resultText(ctx, formatNumber(number(ctx, argv[0]), mask, conn(ctx)->nls()));
     });
@@ -269,7 +315,7 @@ KORVA_SQL_FN(fnSubstr)
             return;
         }
         const QString s = asText(argv[0]);
-        qsizetype pos = qsizetype(number(ctx, argv[1]));
+        qint64 pos = wholeArg(ctx, argv[1]);
         if (pos == 0)
             pos = 1;
         if (pos < 0)
@@ -278,7 +324,7 @@ KORVA_SQL_FN(fnSubstr)
             sqlite3_result_null(ctx);
             return;
         }
-        qsizetype len = argc > 2 ? qsizetype(number(ctx, argv[2])) : s.size();
+        const qint64 len = argc > 2 ? wholeArg(ctx, argv[2]) : s.size();
         if (len < 1) {
             sqlite3_result_null(ctx);
             return;
@@ -295,9 +341,10 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left)
             return;
         }
         const QString s = asText(argv[0]);
-        const qsizetype n = qsizetype(number(ctx, argv[1]));
-        const QString p = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
-        if (n <= 0) {
+        // Oracle's LPAD and RPAD give at most a text value's length, cutting what is beyond
+        const qint64 n = std::min<qint64>(wholeArg(ctx, argv[1]), kMaxText);
+        const QString p = argc > 2 ? asText(argv[2]) : QStringLiteral(" ");
+        if (n <= 0 || p.isEmpty()) {  // '' is NULL; an empty text from elsewhere pads with nothing either
             sqlite3_result_null(ctx);
             return;
         }
@@ -306,6 +353,7 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left)
             return;
         }
         QString fill;
+        fill.reserve(n - s.size() + p.size());
         while (fill.size() < n - s.size())
             fill += p;
         fill.truncate(n - s.size());
@@ -326,25 +374,23 @@ KORVA_SQL_FN(fnInstr)
             }
         const QString s = asText(argv[0]);
         const QString sub = asText(argv[1]);
-        qsizetype pos = argc > 2 ? qsizetype(number(ctx, argv[2])) : 1;
-        int occurrence = argc > 3 ? int(number(ctx, argv[3])) : 1;
+        const qint64 pos = argc > 2 ? wholeArg(ctx, argv[2]) : 1;
+        const qint64 occurrence = argc > 3 ? wholeArg(ctx, argv[3]) : 1;
+        if (occurrence < 1)
+            throw DatabaseError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+        // a negative position counts from the end and searches backwards; occurrences may overlap
+        qint64 from = pos > 0 ? pos - 1 : s.size() + pos;
         qsizetype found = -1;
-        if (pos > 0) {
-            qsizetype from = pos - 1;
-            while (occurrence-- > 0) {
-                found = s.indexOf(sub, from);
-                if (found < 0)
-                    break;
-                from = found + 1;
+        for (qint64 k = 0; k < occurrence; ++k) {
+            // (QString takes a negative start as counted from the end: it must not get one)
+            if (pos == 0 || from < 0 || from > s.size()) {
+                found = -1;
+                break;
             }
-        } else if (pos < 0) {
-            qsizetype from = s.size() + pos;
-            while (occurrence-- > 0) {
-                found = s.lastIndexOf(sub, from);
-                if (found < 0)
-                    break;
-                from = found - 1;
-            }
+            found = pos > 0 ? s.indexOf(sub, from) : s.lastIndexOf(sub, from);
+            if (found < 0)
+                break;
+            from = pos > 0 ? found + 1 : found - 1;
         }
         sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
     });
@@ -404,8 +450,15 @@ KORVA_SQL_FN(fnReplace)
         QString s = asText(argv[0]);
         const QString from = isNull(argv[1]) ? QString() : asText(argv[1]);
         const QString to = argc > 2 && !isNull(argv[2]) ? asText(argv[2]) : QString();
-        if (!from.isEmpty())
+        if (!from.isEmpty()) {
+            // the size is known before the text is built, which a replacement may multiply
+            qsizetype matches = 0;
+            for (qsizetype at = s.indexOf(from); at >= 0; at = s.indexOf(from, at + from.size()))
+                ++matches;
+            checkTextLength(s.size() + matches * (to.size() - from.size()),
+                            std::max({s.size(), from.size(), to.size()}));
             s.replace(from, to);
+        }
         resultText(ctx, s);
     });
 }
@@ -449,12 +502,15 @@ KORVA_SQL_FN(fnAddMonths)
             sqlite3_result_null(ctx);
             return;
         }
-        const QDateTime d = fromOraDate(number(ctx, argv[0]));
-        const int months = int(number(ctx, argv[1]));
-        QDate nd = d.date().addMonths(months);
+        const QDateTime d = dateArg(ctx, argv[0]);
+        const qint64 months = wholeArg(ctx, argv[1]);
+        // more months than Oracle's range of dates spans cannot land in it (and would not fit an int)
+        if (months > 12 * 15000 || months < -12 * 15000)
+            yearOutOfRange();
+        QDate nd = d.date().addMonths(int(months));
         if (d.date().day() == d.date().daysInMonth())  // last day stays last day
             nd = QDate(nd.year(), nd.month(), nd.daysInMonth());
-        sqlite3_result_double(ctx, toOraDate(QDateTime(nd, d.time())));
+        resultDate(ctx, QDateTime(nd, d.time()));
     });
 }
 
@@ -465,9 +521,9 @@ KORVA_SQL_FN(fnLastDay)
             sqlite3_result_null(ctx);
             return;
         }
-        const QDateTime d = fromOraDate(number(ctx, argv[0]));
+        const QDateTime d = dateArg(ctx, argv[0]);
         const QDate nd(d.date().year(), d.date().month(), d.date().daysInMonth());
-        sqlite3_result_double(ctx, toOraDate(QDateTime(nd, d.time())));
+        resultDate(ctx, QDateTime(nd, d.time()));
     });
 }
 

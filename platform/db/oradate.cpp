@@ -9,7 +9,15 @@ namespace korva::db {
 namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
+// Oracle's dates run from 4712 BC to 9999 AD.
+const QDate kFirst(-4712, 1, 1);
+const QDate kLast(9999, 12, 31);
 } // namespace
+
+bool isOraDate(const QDate &d)
+{
+    return d.isValid() && d >= kFirst && d <= kLast;
+}
 
 double toOraDate(const QDate &d)
 {
@@ -27,7 +35,8 @@ double toOraDate(const QDateTime &dt)
 
 QDateTime fromOraDate(double days)
 {
-    if (!std::isfinite(days))
+    // outside the range the conversion to whole days below would overflow
+    if (!std::isfinite(days) || days < double(kEpoch.daysTo(kFirst)) || days >= double(kEpoch.daysTo(kLast) + 1))
         return {};
     const double whole = std::floor(days);
     qint64 ms = qint64(std::llround((days - whole) * kMsPerDay));

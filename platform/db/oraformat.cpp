@@ -1,6 +1,7 @@
 // Oracle-compatible number and date formatting.
 #include "platform/db/oraformat.h"
 #include "platform/db/connection.h"
+#include "platform/errors.h"
 
 #include <QRegularExpression>
 
@@ -16,28 +17,46 @@ double scaleNoise(double v)
     // 15 significant digits remove the binary noise of x * 10^n (2.345 * 100 = 234.49999999999997).
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
-    return std::strtod(buf, nullptr);
+    const double r = std::strtod(buf, nullptr);
+    return std::isfinite(r) ? r : v;  // the largest doubles round up past the range
+}
+
+// x * 10^places for places far beyond 308 on either side (a tiny x rounded to 320 places).
+double scaleBy(double x, int places)
+{
+    if (places > 300 || places < -300)
+        return x * std::pow(10.0, places / 2) * std::pow(10.0, places - places / 2);
+    return x * std::pow(10.0, places);
+}
+
+// Rounding or truncating x at `places` decimals (negative: left of the point) by `cut`.
+// A double holds 15 significant digits: at a place right of the last of them the number stays as it is,
+// and a place left of the first leaves nothing. Both are decided before scaling, which would overflow.
+template <typename Cut>
+double decimalCut(double x, double places, Cut cut)
+{
+    if (!std::isfinite(x) || x == 0 || std::isnan(places))
+        return x;
+    const int leading = int(std::floor(std::log10(std::fabs(x))));  // place of the first significant digit
+    if (places > 14 - leading)
+        return scaleNoise(x);
+    if (places < -leading - 1)
+        return 0;
+    const int p = int(places);  // Oracle truncates the places to an integer
+    const double scaled = scaleNoise(scaleBy(x, p));
+    return scaleNoise(scaleBy(cut(scaled), -p));
 }
 
 } // namespace
 
-double decimalRound(double x, int places)
+double decimalRound(double x, double places)
 {
-    if (!std::isfinite(x))
-        return x;
-    const double f = std::pow(10.0, places);
-    const double scaled = scaleNoise(x * f);
-    const double r = std::copysign(std::floor(std::fabs(scaled) + 0.5), scaled);
-    return scaleNoise(r / f);
+    return decimalCut(x, std::trunc(places), [](double v) { return std::copysign(std::floor(std::fabs(v) + 0.5), v); });
 }
 
-double decimalTrunc(double x, int places)
+double decimalTrunc(double x, double places)
 {
-    if (!std::isfinite(x))
-        return x;
-    const double f = std::pow(10.0, places);
-    const double scaled = scaleNoise(x * f);
-    return scaleNoise(std::trunc(scaled) / f);
+    return decimalCut(x, std::trunc(places), [](double v) { return std::trunc(v); });
 }
 
 QString shortestNumber(double x)
@@ -50,6 +69,33 @@ QString shortestNumber(double x)
     return s;
 }
 
+namespace {
+
+// The elements formatNumber knows, in the order Oracle allows them: at least one digit, at most one decimal
+// element, group separators only left of it and not first.
+bool isNumberMask(const QString &mask)
+{
+    bool digit = false, decimal = false;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i].toUpper();
+        if (c == u'9' || c == u'0') {
+            digit = true;
+        } else if (c == u'.' || c == u'D') {
+            if (decimal)
+                return false;
+            decimal = true;
+        } else if (c == u',' || c == u'G') {
+            if (decimal || i == 0)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+} // namespace
+
 QString formatNumber(double x, const QString &maskIn, const NlsSettings &nls)
 {
     QString mask = maskIn;
@@ -58,6 +104,8 @@ QString formatNumber(double x, const QString &maskIn, const NlsSettings &nls)
         fm = true;
         mask = mask.mid(2);
     }
+    if (!isNumberMask(mask))
+        throw DatabaseError(QStringLiteral("ORA-01481: invalid number format model"));
     // split the mask at its decimal point
     qsizetype dp = -1;
     for (qsizetype i = 0; i < mask.size(); ++i)
@@ -124,7 +172,8 @@ QString formatNumber(double x, const QString &maskIn, const NlsSettings &nls)
 
 bool isDateMask(const QString &mask)
 {
-    static const QRegularExpression re(QStringLiteral("DD|MM|YY|RR|HH|MI|SS|MON|DAY|DY"),
+    // a lone D is the day of the week (a number mask needs digits)
+    static const QRegularExpression re(QStringLiteral("DD|MM|Y|RR|HH|MI|SS|MON|DAY|DY|^D$"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(mask).hasMatch();
 }
@@ -144,8 +193,9 @@ struct MaskToken {
 
 std::vector<MaskToken> splitMask(const QString &mask)
 {
-    static const char *elements[] = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "YY", "RR", "MM", "DD", "HH",
-                                     "MI",   "SS",   "MON",  "DAY",  "DY",    "AM", "PM", "D"};
+    // longest first: the first element that matches is taken (DDD before DD before D, YYYY before Y)
+    static const char *elements[] = {"MONTH", "YYYY", "RRRR", "HH24", "HH12", "YYY", "DDD", "MON", "DAY", "YY", "RR",
+                                     "MM",    "DD",   "HH",   "MI",   "SS",   "DY",  "AM",  "PM",  "Y",   "D"};
     std::vector<MaskToken> out;
     qsizetype i = 0;
     while (i < mask.size()) {
@@ -176,8 +226,14 @@ std::vector<MaskToken> splitMask(const QString &mask)
 
 QString formatDate(const QDateTime &dt, const QString &mask)
 {
+    if (!dt.isValid())
+        return {};
     const QDate d = dt.date();
     const QTime t = dt.time();
+    // the last n digits of the year
+    const auto year = [&](int n) {
+        return QString::number(std::abs(d.year())).rightJustified(4, u'0').right(n);
+    };
     QString out;
     for (const MaskToken &m : splitMask(mask)) {
         const QString &c = m.code;
@@ -185,10 +241,16 @@ QString formatDate(const QDateTime &dt, const QString &mask)
             out += m.literal;
         else if (c == "YYYY" || c == "RRRR")
             out += QString::number(d.year()).rightJustified(4, u'0');
+        else if (c == "YYY")
+            out += year(3);
         else if (c == "YY" || c == "RR")
-            out += QString::number(d.year() % 100).rightJustified(2, u'0');
+            out += year(2);
+        else if (c == "Y")
+            out += year(1);
         else if (c == "MM")
             out += QString::number(d.month()).rightJustified(2, u'0');
+        else if (c == "DDD")
+            out += QString::number(d.dayOfYear()).rightJustified(3, u'0');
         else if (c == "DD")
             out += QString::number(d.day()).rightJustified(2, u'0');
         else if (c == "HH24")
@@ -286,22 +348,19 @@ std::optional<QDateTime> parseDate(const QString &textIn, const QString &mask)
 
 std::optional<double> parseNumber(const QString &textIn, const NlsSettings &nls)
 {
+    // Oracle's TO_NUMBER without a mask: a sign, digits, one decimal character and an exponent; a group
+    // separator is refused ('1.234,56' is ORA-01722 in Brazil as '1,234.56' is in the US).
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     QString text = textIn.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
     if (nls.decimalSeparator != u'.') {
-        if (text.contains(nls.decimalSeparator)) {
-            text.remove(nls.groupSeparator);
-            text.replace(nls.decimalSeparator, u'.');
-        } else if (nls.groupSeparator == u'.' && text.count(u'.') > 1) {
-            text.remove(u'.');
-        }
-    } else {
-        text.remove(nls.groupSeparator);
+        if (nls.groupSeparator == u'.' && text.contains(u'.'))
+            return std::nullopt;
+        text.replace(nls.decimalSeparator, u'.');
     }
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok)
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    const double v = text.toDouble();
+    if (!std::isfinite(v))
         return std::nullopt;
     return v;
 }

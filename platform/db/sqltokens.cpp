@@ -1,6 +1,8 @@
 // Tokenizer for the ERP's SQL dialect.
 #include "platform/db/sqltokens.h"
 
+#include <QSet>
+
 namespace korva::db {
 
 namespace {
@@ -105,20 +107,18 @@ std::vector<Token> tokenize(const QString &sql)
 QStringList parameterNames(const QString &sql)
 {
     QStringList names;
+    QSet<QString> seen;  // case-folded, as QString::compare ignores case
     for (const Token &t : tokenize(sql)) {
         if (t.kind != TokenKind::Param)
             continue;
         QString name = t.text.mid(1);
         if (name.startsWith(u'"'))
             name = name.mid(1, name.size() - 2);
-        bool seen = false;
-        for (const QString &n : std::as_const(names))
-            if (n.compare(name, Qt::CaseInsensitive) == 0) {
-                seen = true;
-                break;
-            }
-        if (!seen)
+        const QString key = name.toCaseFolded();
+        if (!seen.contains(key)) {
+            seen.insert(key);
             names.append(name);
+        }
     }
     return names;
 }

@@ -82,187 +82,215 @@ int matchParen(const Tokens &t, int i)
     }
     return -1;
 }
-int matchParenBack(const Tokens &t, int i)
-{
-    int depth = 0;
-    for (int j = i; j >= 0; --j) {
-        if (t[j].isOp(")"))
-            ++depth;
-        else if (t[j].isOp("(") && --depth == 0)
-            return j;
-    }
-    return -1;
-}
 
 bool isArith(const Token &t)
 {
     return t.isOp("+") || t.isOp("-") || t.isOp("*") || t.isOp("/");
 }
 
-// --- || chains -> korva_concat(...) ---------------------------------------------------------------
-
-// End (inclusive) of the primary starting at i: a literal, a parameter, a dotted name with optional
-// call arguments, a parenthesised group, or CASE ... END.
-int primaryEnd(const Tokens &t, int i)
+[[noreturn]] void missingExpression()
 {
-    if (i < 0)
-        return -1;
-    const Token &tok = t[i];
-    if (tok.isOp("("))
-        return matchParen(t, i);
-    if (tok.isOp("-") || tok.isOp("+")) {  // unary sign
-        const int n = nextSig(t, i);
-        return n < 0 ? i : primaryEnd(t, n);
-    }
-    if (tok.isWord("CASE")) {
-        int depth = 0;
-        for (int j = i; j < int(t.size()); ++j) {
-            if (t[j].isWord("CASE"))
-                ++depth;
-            else if (t[j].isWord("END") && --depth == 0)
-                return j;
-        }
-        return int(t.size()) - 1;
-    }
-    if (tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedIdent) {
-        int end = i;
-        for (;;) {
-            const int dot = nextSig(t, end);
-            if (dot >= 0 && t[dot].isOp(".")) {
-                const int part = nextSig(t, dot);
-                if (part >= 0 && (t[part].kind == TokenKind::Word || t[part].kind == TokenKind::QuotedIdent)) {
-                    end = part;
-                    continue;
+    throw DatabaseError(QStringLiteral("ORA-00936: missing expression"));
+}
+
+// The token can end an operand: a following word is an alias, a following sign an operator.
+bool endsExpression(const Token &p)
+{
+    if (p.isOp(")") || p.isWord("END") || p.isWord("NULL"))
+        return true;
+    if (p.kind == TokenKind::String || p.kind == TokenKind::Number || p.kind == TokenKind::QuotedIdent
+        || p.kind == TokenKind::Param)
+        return true;
+    return p.kind == TokenKind::Word && !isKeyword(p);
+}
+
+bool startsExpression(const Token &p)
+{
+    if (p.isOp("(") || p.isOp("+") || p.isOp("-") || p.isWord("CASE"))
+        return true;
+    return !p.isOp(")") && !p.isWord("END") && endsExpression(p);
+}
+
+// --- || chains -> korva_concat(...) ---------------------------------------------------------------
+//
+// The operands of every chain are found on the statement's tokens as written, and the calls are then
+// inserted in one pass: chains nest inside operands (parentheses, calls, CASE ... END), never across
+// them. Brackets are paired once beforehand, so the rewrite is linear in the statement's length however
+// deeply its chains nest (rewriting in place and searching again from the start was quadratic).
+class ConcatRewrite
+{
+public:
+    explicit ConcatRewrite(const Tokens &t) : t(t), partner(t.size(), -1)
+    {
+        std::vector<int> parens, cases;
+        for (int i = 0; i < int(t.size()); ++i) {
+            if (t[i].isOp("(") || t[i].isWord("CASE")) {
+                (t[i].kind == TokenKind::Op ? parens : cases).push_back(i);
+            } else if (t[i].isOp(")") || t[i].isWord("END")) {
+                std::vector<int> &open = t[i].kind == TokenKind::Op ? parens : cases;
+                if (!open.empty()) {
+                    partner[i] = open.back();
+                    partner[open.back()] = i;
+                    open.pop_back();
                 }
             }
-            break;
         }
-        const int paren = nextSig(t, end);
-        if (paren >= 0 && t[paren].isOp("("))
-            return matchParen(t, paren);
-        return end;
     }
-    return i;  // literal, number, parameter
-}
 
-// Start of the primary ending at i.
-int primaryStart(const Tokens &t, int i)
-{
-    if (i < 0)
-        return -1;
-    const Token &tok = t[i];
-    int start = i;
-    if (tok.isOp(")")) {
-        start = matchParenBack(t, i);
-        const int fn = prevSig(t, start);
-        if (fn >= 0 && (t[fn].kind == TokenKind::Word || t[fn].kind == TokenKind::QuotedIdent) && !isKeyword(t[fn]))
-            start = fn;
-        else
-            return start;
-    } else if (tok.isWord("END")) {
-        int depth = 0;
-        for (int j = i; j >= 0; --j) {
-            if (t[j].isWord("END"))
-                ++depth;
-            else if (t[j].isWord("CASE") && --depth == 0)
-                return j;
-        }
-        return 0;
-    }
-    // dotted prefix
-    for (;;) {
-        const int dot = prevSig(t, start);
-        if (dot >= 0 && t[dot].isOp(".")) {
-            const int part = prevSig(t, dot);
-            if (part >= 0 && (t[part].kind == TokenKind::Word || t[part].kind == TokenKind::QuotedIdent)) {
-                start = part;
+    Tokens rewritten()
+    {
+        std::vector<int> opens(t.size(), 0), closes(t.size(), 0);
+        std::vector<bool> separator(t.size(), false);
+        for (int p = 0; p < int(t.size()); ++p) {
+            if (!t[p].isOp("||") || separator[p])
                 continue;
+            const int from = leftOperand(p);
+            int q = p;
+            int end = -1;
+            for (;;) {
+                separator[q] = true;
+                end = rightOperand(q);
+                const int n = nextSig(t, end);
+                if (n < 0 || !t[n].isOp("||"))
+                    break;
+                q = n;
             }
+            ++opens[from];
+            ++closes[end];
         }
-        break;
-    }
-    return start;
-}
-
-// Operand span [from, to] right of position p (p = the '||').
-std::pair<int, int> rightOperand(const Tokens &t, int p)
-{
-    const int from = nextSig(t, p);
-    if (from < 0)
-        unsupported(QStringLiteral("|| without right operand"));
-    int to = primaryEnd(t, from);
-    for (;;) {
-        const int op = nextSig(t, to);
-        if (op < 0 || !isArith(t[op]))
-            break;
-        const int n = nextSig(t, op);
-        if (n < 0)
-            break;
-        to = primaryEnd(t, n);
-    }
-    return {from, to};
-}
-
-std::pair<int, int> leftOperand(const Tokens &t, int p)
-{
-    const int to = prevSig(t, p);
-    if (to < 0)
-        unsupported(QStringLiteral("|| without left operand"));
-    int from = primaryStart(t, to);
-    for (;;) {
-        const int op = prevSig(t, from);
-        if (op < 0 || !isArith(t[op]))
-            break;
-        const int before = prevSig(t, op);
-        // a sign after an operator or an opening is unary: part of this primary
-        if (before < 0 || (t[before].kind == TokenKind::Op && !t[before].isOp(")"))) {
-            from = op;
-            break;
+        Tokens out;
+        out.reserve(t.size() + 4);
+        for (int i = 0; i < int(t.size()); ++i) {
+            // "a || b" becomes "a,b", as a column's name shows
+            const bool nextToSeparator = (i > 0 && separator[i - 1]) || (i + 1 < int(t.size()) && separator[i + 1]);
+            if (t[i].kind == TokenKind::Space && nextToSeparator)
+                continue;
+            for (int k = 0; k < opens[i]; ++k) {
+                out.push_back({TokenKind::Word, QStringLiteral("korva_concat")});
+                out.push_back({TokenKind::Op, QStringLiteral("(")});
+            }
+            out.push_back(separator[i] ? Token{TokenKind::Op, QStringLiteral(",")} : t[i]);
+            for (int k = 0; k < closes[i]; ++k)
+                out.push_back({TokenKind::Op, QStringLiteral(")")});
         }
-        from = primaryStart(t, before);
+        return out;
     }
-    return {from, to};
-}
+
+private:
+    int partnerOf(int i) const
+    {
+        if (partner[i] >= 0)
+            return partner[i];
+        if (t[i].isOp("("))
+            throw DatabaseError(QStringLiteral("ORA-00907: missing right parenthesis"));
+        if (t[i].isWord("CASE"))
+            throw DatabaseError(QStringLiteral("ORA-00905: missing keyword"));
+        missingExpression();
+    }
+
+    // End (inclusive) of the primary starting at i: a literal, a parameter, a dotted name with optional
+    // call arguments, a parenthesised group, or CASE ... END, after any unary signs.
+    int primaryEnd(int i) const
+    {
+        while (t[i].isOp("-") || t[i].isOp("+")) {
+            const int n = nextSig(t, i);
+            if (n < 0)
+                return i;
+            i = n;
+        }
+        if (t[i].isOp("(") || t[i].isWord("CASE"))
+            return partnerOf(i);
+        if (!isName(t[i]))
+            return i;  // literal, number, parameter
+        const int end = dottedName(i, nextSig);
+        const int paren = nextSig(t, end);
+        return paren >= 0 && t[paren].isOp("(") ? partnerOf(paren) : end;
+    }
+
+    // Start of the primary ending at i.
+    int primaryStart(int i) const
+    {
+        int start = i;
+        if (t[i].isOp(")")) {
+            start = partnerOf(i);
+            const int fn = prevSig(t, start);
+            if (fn < 0 || !isName(t[fn]) || isKeyword(t[fn]))
+                return start;
+            start = fn;
+        } else if (t[i].isWord("END")) {
+            return partnerOf(i);
+        }
+        return dottedName(start, prevSig);
+    }
+
+    static bool isName(const Token &k) { return k.kind == TokenKind::Word || k.kind == TokenKind::QuotedIdent; }
+
+    // The far end of the dotted name (a.b.c) that the name at i is part of, walking by `step` (nextSig or prevSig).
+    int dottedName(int i, int (*step)(const Tokens &, int)) const
+    {
+        for (;;) {
+            const int dot = step(t, i);
+            if (dot < 0 || !t[dot].isOp("."))
+                return i;
+            const int part = step(t, dot);
+            if (part < 0 || !isName(t[part]))
+                return i;
+            i = part;
+        }
+    }
+
+    // First token of the operand left of the '||' at p, arithmetic included.
+    int leftOperand(int p) const
+    {
+        const int to = prevSig(t, p);
+        if (to < 0 || !endsExpression(t[to]))
+            missingExpression();
+        int from = primaryStart(to);
+        for (;;) {
+            const int op = prevSig(t, from);
+            if (op < 0 || !isArith(t[op]))
+                break;
+            const int before = prevSig(t, op);
+            // a sign at the start of an expression is unary: part of this primary
+            if (before < 0 || !endsExpression(t[before])) {
+                from = op;
+                break;
+            }
+            from = primaryStart(before);
+        }
+        return from;
+    }
+
+    // Last token of the operand right of the '||' at p, arithmetic included.
+    int rightOperand(int p) const
+    {
+        const int from = nextSig(t, p);
+        if (from < 0 || !startsExpression(t[from]))
+            missingExpression();
+        int to = primaryEnd(from);
+        for (;;) {
+            const int op = nextSig(t, to);
+            if (op < 0 || !isArith(t[op]))
+                break;
+            const int n = nextSig(t, op);
+            if (n < 0)
+                break;
+            to = primaryEnd(n);
+        }
+        return to;
+    }
+
+    const Tokens &t;
+    std::vector<int> partner;  // the other bracket of '(' / ')' and CASE / END; -1 for other tokens
+};
 
 void rewriteConcat(Tokens &t)
 {
-    for (;;) {
-        int p = -1;
-        for (int i = 0; i < int(t.size()); ++i)
-            if (t[i].isOp("||")) {
-                p = i;
-                break;
-            }
-        if (p < 0)
+    for (const Token &tk : t)
+        if (tk.isOp("||")) {
+            t = ConcatRewrite(t).rewritten();
             return;
-        const auto [lFrom, lTo] = leftOperand(t, p);
-        std::vector<std::pair<int, int>> operands{{lFrom, lTo}};
-        int q = p;
-        int end = lTo;
-        for (;;) {
-            const auto r = rightOperand(t, q);
-            operands.push_back(r);
-            end = r.second;
-            const int n = nextSig(t, end);
-            if (n >= 0 && t[n].isOp("||")) {
-                q = n;
-                continue;
-            }
-            break;
         }
-        Tokens repl;
-        repl.push_back({TokenKind::Word, QStringLiteral("korva_concat")});
-        repl.push_back({TokenKind::Op, QStringLiteral("(")});
-        for (size_t k = 0; k < operands.size(); ++k) {
-            if (k)
-                repl.push_back({TokenKind::Op, QStringLiteral(",")});
-            for (int j = operands[k].first; j <= operands[k].second; ++j)
-                repl.push_back(t[j]);
-        }
-        repl.push_back({TokenKind::Op, QStringLiteral(")")});
-        t.erase(t.begin() + lFrom, t.begin() + end + 1);
-        t.insert(t.begin() + lFrom, repl.begin(), repl.end());
-    }
 }
 
 // --- type hints of select items -----------------------------------------------------------------
@@ -387,7 +415,12 @@ std::vector<ColumnHint> selectHints(const Tokens &t)
 // --- statement rewriting ------------------------------------------------------------------------
 
 struct Context {
-    const QStringList &params;
+    explicit Context(const QStringList &params)
+    {
+        for (int k = 0; k < params.size(); ++k)
+            position.insert(params[k].toCaseFolded(), k + 1);
+    }
+    QHash<QString, int> position;  // parameter name, case-folded -> its ?N
 };
 
 // What the rewriting found a statement to call.
@@ -401,29 +434,12 @@ QString quotedName(const QString &n)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-int paramIndex(const QStringList &params, const QString &tokenText)
+int paramIndex(const Context &ctx, const QString &tokenText)
 {
     QString name = tokenText.mid(1);
     if (name.startsWith(u'"'))
         name = name.mid(1, name.size() - 2);
-    for (int k = 0; k < params.size(); ++k)
-        if (params[k].compare(name, Qt::CaseInsensitive) == 0)
-            return k + 1;
-    return -1;
-}
-
-// Previous significant token ends an expression (so a following word is an alias).
-bool endsExpression(const Tokens &t, int prev)
-{
-    if (prev < 0)
-        return false;
-    const Token &p = t[prev];
-    if (p.isOp(")"))
-        return true;
-    if (p.kind == TokenKind::String || p.kind == TokenKind::Number || p.kind == TokenKind::QuotedIdent
-        || p.kind == TokenKind::Param)
-        return true;
-    return p.kind == TokenKind::Word && !isKeyword(p);
+    return ctx.position.value(name.toCaseFolded(), -1);
 }
 
 QString rewrite(Tokens t, const Context &ctx, Calls &calls)
@@ -443,7 +459,7 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             out += tok.text == QLatin1String("''") ? QStringLiteral("NULL") : tok.text;
             break;
         case TokenKind::Param: {
-            const int k = paramIndex(ctx.params, tok.text);
+            const int k = paramIndex(ctx, tok.text);
             out += QLatin1Char('?') + QString::number(k);
             break;
         }
@@ -540,7 +556,7 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 if (bareItem)
                     out += QStringLiteral(" AS \"SYSDATE\"");
             } else if (up == "USER" && !called) {
-                if (endsExpression(t, prev) || (prev >= 0 && t[prev].isWord("AS"))) {
+                if (prev >= 0 && (endsExpression(t[prev]) || t[prev].isWord("AS"))) {
                     out += QStringLiteral("\"USER\"");
                 } else {
                     out += QStringLiteral("korva_user()");
@@ -697,20 +713,82 @@ void append(Translation &tr, const Tokens &t, const Context &ctx)
     tr.statements.push_back(std::move(one));
 }
 
+// A string, quoted name or comment that runs to the end of the text (the tokenizer's last token).
+void refuseUnterminated(const Tokens &all)
+{
+    if (all.empty())
+        return;
+    const Token &last = all.back();
+    const QString &x = last.text;
+    if (last.kind == TokenKind::Comment && x.startsWith(QLatin1String("/*"))
+        && (x.size() < 4 || !x.endsWith(QLatin1String("*/"))))
+        throw DatabaseError(QStringLiteral("ORA-01742: comment not properly terminated"));
+    if (last.kind == TokenKind::String) {
+        // closed when an odd number of quotes ends it ('' inside is one quote)
+        qsizetype quotes = 0;
+        for (qsizetype i = x.size() - 1; i > 0 && x.at(i) == u'\''; --i)
+            ++quotes;
+        if (quotes % 2 == 0)
+            throw DatabaseError(QStringLiteral("ORA-01756: quoted string not properly terminated"));
+    }
+    const bool quoted = last.kind == TokenKind::QuotedIdent
+                        || (last.kind == TokenKind::Param && x.startsWith(QLatin1String(":\"")));
+    const qsizetype open = last.kind == TokenKind::Param ? 1 : 0;
+    if (quoted && (x.size() < open + 2 || !x.endsWith(u'"')))
+        throw DatabaseError(QStringLiteral("ORA-01740: missing double quote in identifier"));
+}
+
+// Parentheses pair up, and nest no deeper than the engine parses (SQLite's parser stack holds about 90
+// levels): the rewrites rely on the pairs, and deeper text could only fail later, after more work.
+void checkParentheses(const Tokens &t)
+{
+    constexpr int maxDepth = 100;
+    int depth = 0;
+    for (const Token &tk : t) {
+        if (tk.isOp("(") && ++depth > maxDepth)
+            unsupported(QStringLiteral("parentheses nested more than %1 deep").arg(maxDepth));
+        if (tk.isOp(")") && --depth < 0)
+            throw DatabaseError(QStringLiteral("ORA-00933: SQL command not properly ended (unmatched ')')"));
+    }
+    if (depth > 0)
+        throw DatabaseError(QStringLiteral("ORA-00907: missing right parenthesis"));
+}
+
+// A ';' followed by more text outside a BEGIN ... END block: the engine would run the first statement only.
+// The ';'s of a trigger body (CREATE TRIGGER ... BEGIN ...; END) are inside its BEGIN ... END.
+void refuseSecondStatement(const Tokens &t)
+{
+    int depth = 0;  // BEGIN ... END and CASE ... END
+    for (const Token &tk : t) {
+        if (tk.isWord("BEGIN") || tk.isWord("CASE"))
+            ++depth;
+        else if (tk.isWord("END") && depth > 0)
+            --depth;
+        else if (tk.isOp(";") && depth == 0)
+            throw DatabaseError(QStringLiteral("ORA-00933: SQL command not properly ended (one statement at a time; "
+                                               "several need a BEGIN ... END; block)"));
+    }
+}
+
 std::shared_ptr<const Translation> translateUncached(const QString &sql)
 {
     auto tr = std::make_shared<Translation>();
     const Tokens all = tokenize(sql);
+    refuseUnterminated(all);
     tr->params = parameterNames(sql);
     Tokens t = significant(all);
     // trailing ';' of a single statement
     while (!t.empty() && (t.back().isOp(";") || t.back().kind == TokenKind::Space))
         t.pop_back();
-    const Context ctx{tr->params};
-    const bool isBlock = !t.empty() && (t.front().isWord("BEGIN") || t.front().isWord("DECLARE"));
+    // nothing to run (blank, comments only) or PL/SQL's no-op outside a block: not a statement
+    if (t.empty() || t.front().isWord("NULL"))
+        throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    checkParentheses(t);
+    const Context ctx(tr->params);
+    const bool isBlock = t.front().isWord("BEGIN") || t.front().isWord("DECLARE");
     if (!isBlock) {
-        if (!t.empty())
-            append(*tr, t, ctx);
+        refuseSecondStatement(t);
+        append(*tr, t, ctx);
         return tr;
     }
     if (t.front().isWord("DECLARE"))

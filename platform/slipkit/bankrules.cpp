@@ -54,9 +54,10 @@ SlipCode encodeSlip(const TgbTitulo &titulo)
     if (code.fields.freeField.size() != 25)
         throw SlipError(QStringLiteral("bank %1: free field \"%2\" is not 25 digits")
                             .arg(QLatin1String(rule.code), code.fields.freeField));
-    const int64_t cents = titulo.ValorDocumento.cents();
-    if (cents < 0)
+    // on the units, not the cents: -0.001 rounds to 0,00 but is no amount a slip can carry
+    if (titulo.ValorDocumento.units() < 0)
         throw SlipError(QStringLiteral("ValorDocumento is negative"));
+    const int64_t cents = titulo.ValorDocumento.cents();
     if (cents > rule.maxCents)
         throw SlipError(QStringLiteral("ValorDocumento %1 is above what bank %2 accepts on a slip")
                             .arg(titulo.ValorDocumento.formatBrl(), QLatin1String(rule.code)));

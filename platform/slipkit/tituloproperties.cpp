@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace korva::slipkit {
@@ -22,7 +24,7 @@ QString text(const QJsonValue &v, const QString &path)
         return v.toString();
     if (v.isDouble()) {
         const double d = v.toDouble();
-        return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'f', 4);
+        return std::fabs(d) < 1e15 && d == std::trunc(d) ? QString::number(qint64(d)) : QString::number(d, 'f', 4);
     }
     if (v.isNull())
         return {};
@@ -31,10 +33,16 @@ QString text(const QJsonValue &v, const QString &path)
 
 int integer(const QJsonValue &v, const QString &path)
 {
-    bool ok = v.isDouble();
-    int i = v.toInt();
-    if (v.isString())
+    bool ok = false;
+    int i = 0;
+    if (v.isDouble()) {
+        // QJsonValue::toInt gives 0 for 1.5; a fraction or a number beyond int is not an integer
+        const double d = v.toDouble();
+        ok = d == std::trunc(d) && std::fabs(d) <= std::numeric_limits<int>::max();
+        i = ok ? int(d) : 0;
+    } else if (v.isString()) {
         i = v.toString().trimmed().toInt(&ok);
+    }
     if (!ok)
         throw SlipError(QStringLiteral("%1: expected an integer").arg(path));
     return i;
@@ -42,10 +50,20 @@ int integer(const QJsonValue &v, const QString &path)
 
 Currency amount(const QJsonValue &v, const QString &path)
 {
-    if (v.isDouble())
-        return Currency(v.toDouble());
-    if (v.isString())
-        return Currency::fromText(v.toString());
+    if (v.isDouble()) {
+        // the same bound as the text form (13 integer digits): beyond it the four-decimal units overflow
+        const double d = v.toDouble();
+        if (!(std::fabs(d) < 1e13))
+            throw SlipError(QStringLiteral("%1: %2 is out of range for an amount").arg(path, QString::number(d)));
+        return Currency(d);
+    }
+    if (v.isString()) {
+        try {
+            return Currency::fromText(v.toString());
+        } catch (const SlipError &e) {
+            throw SlipError(QStringLiteral("%1: %2").arg(path, e.message()));
+        }
+    }
     throw SlipError(QStringLiteral("%1: expected an amount as \"1234.56\"").arg(path));
 }
 
@@ -54,12 +72,12 @@ QDateTime dateTime(const QJsonValue &v, const QString &path)
     const QString s = text(v, path).trimmed();
     if (s.isEmpty())
         return {};
-    QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(s, Qt::ISODate);
-        if (d.isValid())
-            dt = QDateTime(d, QTime(0, 0));
-    }
+    // QDate's ISO reading stops after the date and would take "2025-06-15T25:00:00" as the 15th
+    QDateTime dt;
+    if (s.size() == 10)
+        dt = QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+    else
+        dt = QDateTime::fromString(s, Qt::ISODate);
     if (!dt.isValid())
         throw SlipError(QStringLiteral("%1: \"%2\" is not a date (YYYY-MM-DD)").arg(path, s));
     return dt;

@@ -8,12 +8,14 @@ class TstFaturacteCli : public QObject
     Q_OBJECT
     QString exe = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
 
-    int run(const QStringList &args, QString *out)
+    int run(const QStringList &args, QString *out, QString *err = nullptr)
     {
         QProcess p;
         p.start(exe, args);
         p.waitForFinished(60000);
         *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError()).trimmed();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
@@ -30,13 +32,24 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("rc");
         QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");  // the one line on stderr, when the command fails
         QTest::newRow("comma") << QStringList{"extenso", "1234,56"} << 0
-                               << "um mil, duzentos e trinta e quatro reais e cinquenta e seis centavos";
-        QTest::newRow("dot") << QStringList{"extenso", "2.01"} << 0 << "dois reais e um centavo";
+                               << "um mil, duzentos e trinta e quatro reais e cinquenta e seis centavos" << "";
+        QTest::newRow("dot") << QStringList{"extenso", "2.01"} << 0 << "dois reais e um centavo" << "";
         QTest::newRow("currency") << QStringList{"extenso", "1.50", "--currency", "dolar,dolares,cent,cents"} << 0
-                                  << "um dolar e cinquenta cents";
-        QTest::newRow("not a number") << QStringList{"extenso", "abc"} << 2 << "";
-        QTest::newRow("bad currency") << QStringList{"extenso", "1", "--currency", "a,b"} << 2 << "";
+                                  << "um dolar e cinquenta cents" << "";
+        QTest::newRow("rounds up to two") << QStringList{"extenso", "1,999"} << 0 << "dois reais" << "";
+        QTest::newRow("rounds up to one") << QStringList{"extenso", "0,999"} << 0 << "um real" << "";
+        const QString noWords = QStringLiteral(" cannot be put in words (it rounds to 0,00 or is one trillion or more)");
+        QTest::newRow("zero") << QStringList{"extenso", "0"} << 1 << "" << "faturacte extenso: 0" + noWords;
+        QTest::newRow("rounds to zero") << QStringList{"extenso", "0,004"} << 1 << ""
+                                        << "faturacte extenso: 0,004" + noWords;
+        QTest::newRow("one trillion") << QStringList{"extenso", "1000000000000"} << 1 << ""
+                                      << "faturacte extenso: 1000000000000" + noWords;
+        QTest::newRow("not a number") << QStringList{"extenso", "abc"} << 2 << ""
+                                      << "faturacte extenso: invalid amount 'abc'";
+        QTest::newRow("bad currency") << QStringList{"extenso", "1", "--currency", "a,b"} << 2 << ""
+                                      << "faturacte extenso: --currency needs four words: unit,units,fraction,fractions";
     }
 
     void extenso()
@@ -44,9 +57,11 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, rc);
         QFETCH(QString, out);
-        QString got;
-        QCOMPARE(run(args, &got), rc);
-        QCOMPARE(got, out);
+        QFETCH(QString, err);
+        QString gotOut, gotErr;
+        QCOMPARE(run(args, &gotOut, &gotErr), rc);
+        QCOMPARE(gotOut, out);
+        QCOMPARE(gotErr, err);
     }
 
     void mergePdfKeepsPageOrder()

@@ -35,9 +35,12 @@ void tst_Extenso::words_data()
     row("2 500 000,00", 2500000.00, "dois milhões e quinhentos mil reais");
     row("1 234 567,00", 1234567.00, "um milhão, duzentos e trinta e quatro mil, quinhentos e sessenta e sete reais");
     row("1 200 000 000,00", 1200000000.00, "um bilhão e duzentos milhões de reais");
-    // Rounding to cents; the unit word follows the amount as passed.
-    row("1,999", 1.999, "dois real");
+    // Rounding to cents; the unit word follows the rounded amount.
+    row("1,999", 1.999, "dois reais");
+    row("0,999", 0.999, "um real");
+    row("1,994", 1.994, "um real e noventa e nove centavos");
     row("0,001", 0.001, "");
+    row("0,004", 0.004, "");
     row("0,005 rounds up", 0.005, "um centavo");
     row("999 999 999 999,996 carries to a trillion", 999999999999.996, "");
     // Limits and sign.

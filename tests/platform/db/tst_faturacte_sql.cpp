@@ -19,6 +19,12 @@ class TstFaturacteSql : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        QString out;
+        QCOMPARE(run({"init-db", "--demo", dir.filePath("demo.db")}, &out), 0);
+    }
+
     void printsRowsAsTabSeparatedText()
     {
         const QString db = dir.filePath("t.db");
@@ -36,6 +42,67 @@ private slots:
         QCOMPARE(out, QStringLiteral("N\tD\tS\tDOBRO\n2.35\t05/01/2025 10:20:30\t\t4.7\n"));
         QCOMPARE(run({"sql", "--db", db, "select n from korva.t where 1 = 0"}, &out), 0);
         QCOMPARE(out, QStringLiteral("N\n"));
+    }
+
+    // Each statement gives its value (the one row's one cell) with exit code 0, or exit code 1 and one line on stderr.
+    void statements_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("expected");  // the cell, or the line on stderr
+        const QString e = QStringLiteral("faturacte sql: ");
+        QTest::newRow("concat open paren") << "select 'a' || ( from dual" << 1 << e + "ORA-00907: missing right parenthesis";
+        QTest::newRow("concat unclosed subquery") << "select 'a' || (select 'b' from dual from dual" << 1
+                                                  << e + "ORA-00907: missing right parenthesis";
+        QTest::newRow("concat after close paren") << "select ) || 'a' from dual" << 1
+                                                  << e + "ORA-00933: SQL command not properly ended (unmatched ')')";
+        QTest::newRow("concat unary minus") << "select -1 || 'x' from dual" << 0 << "-1x";
+        QTest::newRow("concat nested 8000 deep")
+            << "select " + QString("('a'||").repeated(8000) + "'b'" + QString(")").repeated(8000) + " from dual" << 1
+            << e + "Unsupported SQL construct: parentheses nested more than 100 deep";
+        QTest::newRow("two statements") << "select 1 from dual; select 2 from dual" << 1
+                                        << e + "ORA-00933: SQL command not properly ended (one statement at a time; "
+                                               "several need a BEGIN ... END; block)";
+        QTest::newRow("unterminated comment") << "select 1 from dual /* x" << 1 << e + "ORA-01742: comment not properly terminated";
+        QTest::newRow("unbound parameter") << "select :x from dual" << 1
+                                           << e + "ORA-01008: not all variables bound (:x; this command binds no values)";
+        QTest::newRow("null alone") << "null" << 1 << e + "ORA-00900: invalid SQL statement";
+        QTest::newRow("comment alone") << "-- c" << 1 << e + "ORA-00900: invalid SQL statement";
+        const QString badYear = e + "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+        QTest::newRow("to_char FM") << "select to_char(0,'FM') from dual" << 1 << e + "ORA-01481: invalid number format model";
+        QTest::newRow("to_char point") << "select to_char(0.4,'.') from dual" << 1 << e + "ORA-01481: invalid number format model";
+        QTest::newRow("to_char infinite MON") << "select to_char(1e999,'MON') from dual" << 1 << badYear;
+        QTest::newRow("to_char infinite DAY") << "select to_char(1e999,'DAY') from dual" << 1 << badYear;
+        QTest::newRow("to_char infinite DY") << "select to_char(1e999,'DY') from dual" << 1 << badYear;
+        QTest::newRow("add_months far") << "select add_months(sysdate,1e10) from dual" << 1 << badYear;
+        const QString lastDay = QStringLiteral("to_date('31/12/2026','dd/mm/yyyy')");
+        QTest::newRow("to_char DDD") << QString("select to_char(%1,'DDD') from dual").arg(lastDay) << 0 << "365";
+        QTest::newRow("to_char Y") << QString("select to_char(%1,'Y') from dual").arg(lastDay) << 0 << "6";
+        QTest::newRow("lpad empty pad") << "select lpad('a',5,'') from dual" << 0 << "";
+        QTest::newRow("rpad empty pad") << "select rpad('a',5,'') from dual" << 0 << "";
+        QTest::newRow("lpad 3e9") << "select length(lpad('x',3e9)) from dual" << 0 << "4000";
+        QTest::newRow("instr backwards") << "select instr('aaa','a',-1,4) from dual" << 0 << "0";
+        QTest::newRow("round far places") << "select round(1,1e300) from dual" << 0 << "1";
+        QTest::newRow("trunc far places") << "select trunc(1e308,5) from dual" << 0 << "1e+308";
+        QTest::newRow("to_number grouped") << "select to_number('1.234,56') from dual" << 1 << e + "ORA-01722: invalid number";
+    }
+
+    void statements()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, exitCode);
+        QFETCH(QString, expected);
+        QString out, err;
+        QCOMPARE(run({"sql", "--db", dir.filePath("demo.db"), sql}, &out, &err), exitCode);
+        if (exitCode == 0) {
+            QCOMPARE(err, QString());
+            const QStringList lines = out.split('\n');
+            QCOMPARE(lines.size(), 3);  // the column name, the row, and the end of the last line
+            QCOMPARE(lines.at(1), expected);
+        } else {
+            QCOMPARE(out, QString());
+            QCOMPARE(err, expected + '\n');
+        }
     }
 
     void badInputGivesOneLineAndNonZeroExit_data()

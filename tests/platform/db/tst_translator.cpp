@@ -100,6 +100,29 @@ private slots:
         QTest::newRow("to_number") << "select to_number('12.5') + 1 from dual" << "13.5";
         QTest::newRow("mod and ceil") << "select mod(7, 3), ceil(1.2), floor(-1.2) from dual" << "1|2|-2";
         QTest::newRow("add_months last day") << "select to_char(add_months(to_date('31/01/2025','DD/MM/YYYY'), 1),'DD/MM/YYYY') from dual" << "28/02/2025";
+        // || operands
+        QTest::newRow("concat after unary minus") << "select -1 || 'x', 'a' || - - 2 from dual" << "-1x|a2";
+        QTest::newRow("concat inside and around case") << "select 'a' || case when 1 = 1 then 'b' || 'c' end || 'd' from dual" << "abcd";
+        QTest::newRow("concat nested 12 deep") << "select " + QString("('a'||").repeated(12) + "'b'" + QString(")").repeated(12) + " from dual"
+                                               << QString("a").repeated(12) + "b";
+        // one statement, with or without ';'
+        QTest::newRow("trailing semicolons") << "select 1 from dual;;" << "1";
+        // number masks
+        QTest::newRow("to_char fraction only") << "select to_char(0.4,'.9'), to_char(0,'FM0') from dual" << " .4|0";
+        // date masks, longest element first
+        const QString lastDay = QStringLiteral("to_date('31/12/2026','dd/mm/yyyy')");
+        QTest::newRow("to_char DDD and Y") << QString("select to_char(%1,'DDD'), to_char(%1,'Y'), to_char(%1,'DDDY'), to_char(%1,'YYY') from dual").arg(lastDay) << "365|6|3656|026";
+        QTest::newRow("to_char DD DY DAY YYYY YY D") << QString("select to_char(%1,'DD DY DAY YYYY YY D') from dual").arg(lastDay) << "31 QUI QUINTA-FEIRA 2026 26 5";
+        QTest::newRow("to_char day of year 1") << "select to_char(to_date('01/01/2025','dd/mm/yyyy'),'DDD') from dual" << "001";
+        // text values: Oracle's limit of 4000 characters, empty pads
+        QTest::newRow("empty pad is null") << "select lpad('a',5,''), rpad('a',5,'') from dual" << "<null>|<null>";
+        QTest::newRow("pad cut at 4000") << "select length(lpad('x',3e9)), length(rpad('x',5000,'y')) from dual" << "4000|4000";
+        QTest::newRow("concat up to 4000") << "select length(rpad('a',3999,'a') || 'b') from dual" << "4000";
+        // places and positions of any size
+        QTest::newRow("round and trunc far places") << "select round(1,1e300), trunc(1e308,5), round(1,-1e300), trunc(123.456,-1) from dual" << "1|1e+308|0|120";
+        QTest::newRow("instr backwards") << "select instr('aaa','a',-1,4), instr('aaa','a',-1,3), instr('aaa','aa',1,2), instr('abc','b',0) from dual" << "0|1|2|0";
+        // to_number without a mask
+        QTest::newRow("to_number sign, point, exponent") << "select to_number(' -1.5e3 '), to_number('.5') from dual" << "-1500|0.5";
     }
 
     void cases()
@@ -151,6 +174,39 @@ private slots:
         QTest::newRow("routine error") << "BEGIN korva.pkg_teste.falha; END;" << "ORA-20001: Fatura já fechada";
         QTest::newRow("declare block") << "DECLARE x NUMBER; BEGIN NULL; END;" << "DECLARE block";
         QTest::newRow("unknown procedure") << "BEGIN korva.nao_existe(1); END;" << "ORA-06550: routine KORVA.NAO_EXISTE is not defined";
+        // || without an operand or with unpaired parentheses
+        QTest::newRow("concat open paren") << "select 'a' || ( from dual" << "ORA-00907: missing right parenthesis";
+        QTest::newRow("concat unclosed subquery") << "select 'a' || (select 'b' from dual from dual" << "ORA-00907: missing right parenthesis";
+        QTest::newRow("concat after close paren") << "select ) || 'a' from dual" << "ORA-00933: SQL command not properly ended (unmatched ')')";
+        QTest::newRow("concat without right operand") << "select 'a' || from dual" << "ORA-00936: missing expression";
+        QTest::newRow("concat without left operand") << "select || 'a' from dual" << "ORA-00936: missing expression";
+        QTest::newRow("concat nested 8000 deep (56 KB)") << "select " + QString("('a'||").repeated(8000) + "'b'" + QString(")").repeated(8000) + " from dual"
+                                                         << "Unsupported SQL construct: parentheses nested more than 100 deep";
+        // one statement, closed strings and comments
+        QTest::newRow("two statements") << "select 1 from dual; select 2 from dual" << "ORA-00933: SQL command not properly ended";
+        QTest::newRow("statement after block") << "insert into korva_fis.cte (id_cte) values (9); BEGIN NULL; END;" << "ORA-00933";
+        QTest::newRow("unterminated comment") << "select 1 from dual /* x" << "ORA-01742: comment not properly terminated";
+        QTest::newRow("unterminated string") << "select 'it''s from dual" << "ORA-01756: quoted string not properly terminated";
+        QTest::newRow("unterminated quoted name") << "select \"x from dual" << "ORA-01740: missing double quote in identifier";
+        QTest::newRow("null alone") << "null" << "ORA-00900: invalid SQL statement";
+        QTest::newRow("comment alone") << "-- c" << "ORA-00900: invalid SQL statement";
+        QTest::newRow("blank") << " ; " << "ORA-00900";
+        // masks and dates out of range
+        QTest::newRow("number mask FM alone") << "select to_char(0,'FM') from dual" << "ORA-01481: invalid number format model";
+        QTest::newRow("number mask point alone") << "select to_char(0.4,'.') from dual" << "ORA-01481";
+        QTest::newRow("number mask two points") << "select to_char(1,'9.9.9') from dual" << "ORA-01481";
+        QTest::newRow("infinite date MON") << "select to_char(1e999,'MON') from dual" << "ORA-01841";
+        QTest::newRow("infinite date DAY") << "select to_char(1e999,'DAY') from dual" << "ORA-01841";
+        QTest::newRow("date beyond 9999 DY") << "select to_char(3e6,'DY') from dual" << "ORA-01841";
+        QTest::newRow("add_months far") << "select add_months(sysdate,1e10) from dual" << "ORA-01841: (full) year must be between -4713 and +9999";
+        QTest::newRow("add_months past 9999") << "select add_months(sysdate,12*8000) from dual" << "ORA-01841";
+        // text values beyond 4000 characters
+        QTest::newRow("concat beyond 4000") << "select rpad('a',4000,'a') || 'b' from dual" << "ORA-01489: result of string concatenation is too large";
+        QTest::newRow("replace beyond 4000") << "select replace(rpad('a',4000,'a'),'a','bb') from dual" << "ORA-01489";
+        // positions and counts
+        QTest::newRow("instr occurrence 0") << "select instr('aaa','a',1,0) from dual" << "ORA-01428";
+        // to_number without a mask
+        QTest::newRow("to_number with group separator") << "select to_number('1,234.56') from dual" << "ORA-01722";
     }
 
     void errors()
@@ -163,6 +219,41 @@ private slots:
         } catch (const korva::DatabaseError &e) {
             QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
         }
+    }
+
+    // TO_NUMBER without a mask takes the session's decimal character and refuses group separators, as Oracle does.
+    void toNumberFollowsTheSession_data()
+    {
+        QTest::addColumn<QString>("numericCharacters");  // decimal character, group separator
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");  // the number, or the error
+        QTest::newRow("us decimal") << ".," << "1234.56" << "1234.56";
+        QTest::newRow("us grouped") << ".," << "1,234.56" << "ORA-01722: invalid number";
+        QTest::newRow("us comma") << ".," << "12,5" << "ORA-01722: invalid number";
+        QTest::newRow("br decimal") << ",." << "1234,56" << "1234.56";
+        QTest::newRow("br grouped") << ",." << "1.234,56" << "ORA-01722: invalid number";
+        QTest::newRow("br dot") << ",." << "12.5" << "ORA-01722: invalid number";
+        QTest::newRow("br negative") << ",." << "-0,5" << "-0.5";
+        QTest::newRow("overflow") << ".," << "1e999" << "ORA-01722: invalid number";
+        QTest::newRow("words") << ".," << "inf" << "ORA-01722: invalid number";
+    }
+
+    void toNumberFollowsTheSession()
+    {
+        QFETCH(QString, numericCharacters);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const NlsSettings before = c->nls();
+        c->nls().decimalSeparator = numericCharacters.at(0);
+        c->nls().groupSeparator = numericCharacters.at(1);
+        QString got;
+        try {
+            got = run("select to_number(:t) from dual", {text});
+        } catch (const korva::DatabaseError &e) {
+            got = e.message();
+        }
+        c->nls() = before;
+        QCOMPARE(got, expected);
     }
 
     void parameterNames_data()

@@ -63,14 +63,26 @@ void TestSlipCli::slipCode_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("expected"); // stdout for success, a part of stderr otherwise
-    QTest::newRow("bradesco") << QByteArray(kBradesco) << 0
-                              << "23791111300000250000352090000001234500876540\n"
-                                 "23790.35203 90000.001231 45008.765401 1 11130000025000\n"
-                                 "09/00000012345-8\n";
+    const QString bradesco = QStringLiteral("23791111300000250000352090000001234500876540\n"
+                                            "23790.35203 90000.001231 45008.765401 1 11130000025000\n"
+                                            "09/00000012345-8\n");
+    QTest::newRow("bradesco") << QByteArray(kBradesco) << 0 << bradesco;
     QTest::newRow("bank without layout") << QByteArray(kBradesco).replace("\"237\"", "\"604\"") << 1 << "bank 604";
     QTest::newRow("missing field") << QByteArray(kBradesco).replace("\"Carteira\": \"09\",", "") << 1
                                    << "Carteira is missing";
-    QTest::newRow("bad amount") << QByteArray(kBradesco).replace("250.00", "250,00") << 1 << "invalid amount";
+    QTest::newRow("bad amount") << QByteArray(kBradesco).replace("250.00", "250,00") << 1
+                                << "ValorDocumento: invalid amount";
+    QTest::newRow("amount beyond range") << QByteArray(kBradesco).replace("\"250.00\"", "1e300") << 1
+                                         << "ValorDocumento: 1e+300 is out of range";
+    QTest::newRow("negative below a cent") << QByteArray(kBradesco).replace("250.00", "-0.001") << 1
+                                           << "ValorDocumento is negative";
+    QTest::newRow("fractional integer")
+        << QByteArray(kBradesco).replace("\"Sacado.Nome\"", "\"CobrancaRegistrada\": 1.5, \"Sacado.Nome\"") << 1
+        << "CobrancaRegistrada: expected an integer";
+    QTest::newRow("hour 25") << QByteArray(kBradesco).replace("2025-06-15", "2025-06-15T25:00:00") << 1
+                             << "DataVencimento: \"2025-06-15T25:00:00\" is not a date";
+    QTest::newRow("date and time") << QByteArray(kBradesco).replace("2025-06-15", "2025-06-15T10:00:00") << 0
+                                   << bradesco;
     QTest::newRow("bad date") << QByteArray(kBradesco).replace("2025-06-15", "15/06/2025") << 1 << "DataVencimento";
     QTest::newRow("unknown property") << QByteArray(kBradesco).replace("Sacado.Nome", "Sacado.Apelido") << 1
                                       << "unknown slip property \"Sacado.Apelido\"";
