@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -428,6 +429,12 @@ bool TDetailFormBase::FormClose()
         return korva::ui::runGuarded([this] { Grava(); });
     Cancela();
     return true;
+}
+
+void TDetailFormBase::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+    event->accept();
 }
 
 void TDetailFormBase::closeEvent(QCloseEvent *event)

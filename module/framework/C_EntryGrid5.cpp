@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QContextMenuEvent>
 #include <QToolButton>
 
 using korva::ui::guard;
@@ -26,6 +27,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *owner) : TF_Global_Form5(owner)
     setObjectName(QStringLiteral("F_EntryGrid5"));
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("EntryGrid5"));  // descendants set their own
+    // a browse window is sizeable: the root form's fixed size would clip its tool strip
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(800, 500);
 
     UPD_MainTable = new korva::db::UpdateSql(this);
@@ -165,6 +169,12 @@ void TF_EntryGrid5::FormShow(QObject *)
 void TF_EntryGrid5::closeEvent(QCloseEvent *event)
 {
     Q_Criterio_Filtro2->close();  // the filter's criteria are forgotten with the window
+    event->accept();
+}
+
+void TF_EntryGrid5::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
     event->accept();
 }
 

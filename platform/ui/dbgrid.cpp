@@ -7,6 +7,7 @@
 #include "platform/ui/guard.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace korva::ui {
@@ -169,6 +170,27 @@ void DBGrid::updateGeometries()
     const int content = verticalHeader()->length();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, content - viewport()->height()));
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || event->modifiers() != Qt::NoModifier || state() == QAbstractItemView::EditingState) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        const int columns = model()->columnCount();
+        int next = current.column();
+        for (int step = 0; step < columns; ++step) {
+            next = (next + 1) % columns;
+            if (!isColumnHidden(next))
+                break;
+        }
+        setCurrentIndex(model()->index(current.row(), next));
+    }
+    event->accept();
 }
 
 } // namespace korva::ui

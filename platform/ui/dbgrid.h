@@ -45,6 +45,9 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // Enter moves to the next visible column, from the last back to the first of the same row: the grid
+    // keeps the key, so a form's "Enter moves on" never takes the focus out of it.
+    void keyPressEvent(QKeyEvent *event) override;
     void updateGeometries() override;
 
 private:

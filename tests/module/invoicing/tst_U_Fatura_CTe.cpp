@@ -26,6 +26,8 @@
 #include "tests/support/screenshot.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -800,6 +802,34 @@ private slots:
         f->B_Altera->click();
         QCOMPARE(offered, 2);
         QCOMPARE(searchText, QString());
+    }
+
+    // With key preview off Enter reaches the grid, which moves along the row; a right click opens the menu.
+    void gridKeepsEnterAndFormsOpenTheirMenu()
+    {
+        auto f = openList();
+        locate(*f, true, true, true);
+        activate(f.get());
+        ui::DBGrid *g = f->cxgFaturaCTe;
+        g->setFocus();
+        const QAbstractItemModel *m = g->model();
+        g->setCurrentIndex(m->index(0, 1));
+        QTest::keyClick(g, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), g);
+        QCOMPARE(g->currentIndex().column(), 2);
+        int last = m->columnCount() - 1;
+        while (g->isColumnHidden(last))
+            --last;
+        g->setCurrentIndex(m->index(0, last));
+        QTest::keyClick(g, Qt::Key_Enter);
+        QCOMPARE(g->currentIndex().column(), 0);
+        QCOMPARE(g->currentIndex().row(), 0);
+
+        QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(20, 20), g->viewport()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(g->viewport(), &right);
+        QVERIFY(f->PopupMenu1->isVisible());
+        f->PopupMenu1->close();
+        QVERIFY(f->maximumWidth() > 1000);  // sizeable, not the root form's fixed size
     }
 
     void remarkKeepsToTheColumnSize()
