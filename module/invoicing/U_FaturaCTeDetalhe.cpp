@@ -315,9 +315,9 @@ void TF_FaturaCTeDetalhe::retranslate()
     col(tr("Esp."), QStringLiteral("ESPECIE"), 45);
     col(tr("Série"), QStringLiteral("SERIE"), 40);
     col(tr("Documento"), QStringLiteral("NUMERO_DOCUMENTO"), 75);
-    col(tr("Emitente"), QStringLiteral("EMITENTE"), 160);
+    col(tr("Emitente"), QStringLiteral("EMITENTE"), 160)->stretch = true;
     col(tr("Emissão"), QStringLiteral("DATA_EMISSAO"), 80, QStringLiteral("dd/mm/yyyy"));
-    col(tr("Tomador"), QStringLiteral("TOMADOR"), 160);
+    col(tr("Tomador"), QStringLiteral("TOMADOR"), 160)->stretch = true;
     GridColumn *valorCol = col(tr("Valor"), QStringLiteral("VALOR_CARGA"), 90, valorFmt);
     valorCol->summary = korva::ui::SummaryKind::Sum;
     valorCol->summaryFormat = QStringLiteral("###,###,###,##0.00");

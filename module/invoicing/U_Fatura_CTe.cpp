@@ -330,6 +330,7 @@ void TF_Fatura_CTe::retranslate()
     col(tr("ID"), QStringLiteral("ID_CTE_FATURA"), 60);
     col(tr("Fatura"), QStringLiteral("NUMERO_FATURA"), 85);
     col(tr("Tomador"), QStringLiteral("TOMADOR"), 250);
+    cols.last().stretch = true;  // the name takes the room a wide window gives
     col(tr("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 85);
     col(tr("Emissão"), QStringLiteral("DATA_EMISSAO"), 85);
     col(tr("Criação"), QStringLiteral("DATA_CRIACAO"), 85);

@@ -7,8 +7,13 @@
 #include "platform/ui/guard.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace korva::ui {
 
@@ -86,8 +91,11 @@ void DBGrid::setColumns(const QList<GridColumn> &columns)
 void DBGrid::applyColumnLayout()
 {
     const QList<GridColumn> cols = m_model->columns();
+    const bool anyStretch = std::any_of(cols.begin(), cols.end(), [](const GridColumn &c) { return c.stretch; });
+    horizontalHeader()->setStretchLastSection(!anyStretch);
     for (int c = 0; c < cols.size(); ++c) {
         setColumnHidden(c, !cols[c].visible);
+        horizontalHeader()->setSectionResizeMode(c, cols[c].stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
         if (cols[c].width > 0)
             setColumnWidth(c, cols[c].width);
         else if (cols[c].checkBox)
@@ -170,6 +178,23 @@ void DBGrid::updateGeometries()
     const int content = verticalHeader()->length();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, content - viewport()->height()));
+}
+
+bool DBGrid::viewportEvent(QEvent *event)
+{
+    // A cell too narrow for its text shows the whole text as a tooltip; a cell that shows it all, none.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+        const int room = visualRect(index).width() - 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 4;
+        if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) > room)
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)

@@ -48,6 +48,7 @@ protected:
     // Enter moves to the next visible column, from the last back to the first of the same row: the grid
     // keeps the key, so a form's "Enter moves on" never takes the focus out of it.
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void updateGeometries() override;
 
 private:

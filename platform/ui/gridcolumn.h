@@ -18,6 +18,8 @@ struct GridColumn
     Qt::Alignment alignment = {}; // empty: numbers right, check boxes centred, the rest left
     bool readOnly = false;
     bool visible = true;
+    // Takes the width the grid has left over (a name column), instead of the last column taking it.
+    bool stretch = false;
     // A check box stands for the field: checkedValue when ticked, uncheckedValue otherwise. A click
     // edits the record, sets the value and posts it at once.
     bool checkBox = false;
