@@ -297,6 +297,8 @@ void TF_Fatura_CTe::buildGrid()
 void TF_Fatura_CTe::retranslate()
 {
     setWindowTitle(tr("Fatura CTe"));
+    cxgFaturaCTe->setEmptyText(tr("Nenhuma fatura na lista. Escolha a empresa, o tomador (0 = todos) e as "
+                                  "situações e use Localiza."));
     findChild<QGroupBox *>(QStringLiteral("pnlFiltros"))->setTitle(tr("Filtros"));
     findChild<QLabel *>(QStringLiteral("lblEmpresa"))->setText(tr("Empresa"));
     findChild<QLabel *>(QStringLiteral("lblTomador"))->setText(tr("Tomador"));

@@ -27,6 +27,7 @@ void DBEdit::setReadOnly(bool readOnly)
 void DBEdit::updateReadOnly()
 {
     QLineEdit::setReadOnly(m_readOnly || !m_link->canModify());
+    showReadOnly(QLineEdit::isReadOnly());
 }
 
 void DBEdit::loadField()

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolTip>
@@ -95,7 +96,6 @@ void DBGrid::applyColumnLayout()
     horizontalHeader()->setStretchLastSection(!anyStretch);
     for (int c = 0; c < cols.size(); ++c) {
         setColumnHidden(c, !cols[c].visible);
-        horizontalHeader()->setSectionResizeMode(c, cols[c].stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
         if (cols[c].width > 0)
             setColumnWidth(c, cols[c].width);
         else if (cols[c].checkBox)
@@ -104,7 +104,38 @@ void DBGrid::applyColumnLayout()
             setColumnWidth(c, autoWidth(c));
     }
     m_autoSized = m_model->rowCount() > 0;
+    m_baseWidths.clear();
+    for (int c = 0; c < cols.size(); ++c)
+        m_baseWidths << columnWidth(c);
+    spreadSpareWidth();
     updateGeometries();
+}
+
+// The stretch columns share whatever width the viewport has beyond the others' widths; never less than
+// their own width, so a narrow window scrolls instead of squeezing the names.
+void DBGrid::spreadSpareWidth()
+{
+    const QList<GridColumn> cols = m_model->columns();
+    if (m_baseWidths.size() != cols.size())
+        return;
+    int used = 0;
+    QList<int> stretching;
+    for (int c = 0; c < cols.size(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        used += m_baseWidths[c];
+        if (cols[c].stretch)
+            stretching << c;
+    }
+    if (stretching.isEmpty())
+        return;
+    const int spare = std::max(0, viewport()->width() - used);
+    for (int i = 0; i < stretching.size(); ++i) {
+        const int c = stretching[i];
+        const int share = spare / int(stretching.size()) + (i < spare % int(stretching.size()) ? 1 : 0);
+        if (columnWidth(c) != m_baseWidths[c] + share)
+            setColumnWidth(c, m_baseWidths[c] + share);
+    }
 }
 
 int DBGrid::autoWidth(int column) const
@@ -163,6 +194,12 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         followCursor();
 }
 
+void DBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    spreadSpareWidth();
+}
+
 void DBGrid::updateGeometries()
 {
     QTableView::updateGeometries();
@@ -178,6 +215,17 @@ void DBGrid::updateGeometries()
     const int content = verticalHeader()->length();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, content - viewport()->height()));
+}
+
+void DBGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (m_emptyText.isEmpty() || m_model->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(12, 12, -12, -12), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     m_emptyText);
 }
 
 bool DBGrid::viewportEvent(QEvent *event)

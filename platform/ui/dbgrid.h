@@ -35,6 +35,13 @@ public:
     void setReadOnly(bool on) { m_model->setReadOnly(on); }
     bool isReadOnly() const { return m_model->isReadOnly(); }
 
+    // Shown in an empty grid: how to fill it.
+    void setEmptyText(const QString &text)
+    {
+        m_emptyText = text;
+        viewport()->update();
+    }
+
     // The footer shows while some column has a summary.
     GridFooter *footer() const { return m_footer; }
     bool footerVisible() const;
@@ -49,6 +56,8 @@ protected:
     // keeps the key, so a form's "Enter moves on" never takes the focus out of it.
     void keyPressEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
 
 private:
@@ -56,12 +65,15 @@ private:
     void followCursor();
     void applyColumnLayout();
     int autoWidth(int column) const;
+    void spreadSpareWidth();
 
     QPointer<DataSource> m_source;
     DataSetModel *m_model;
     GridFooter *m_footer;
     bool m_syncing = false;
     bool m_autoSized = false;
+    QString m_emptyText;
+    QList<int> m_baseWidths;  // the columns' own widths, before the stretch columns take the spare
 };
 
 } // namespace korva::ui

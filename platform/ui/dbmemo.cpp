@@ -28,6 +28,7 @@ void DBMemo::setReadOnly(bool readOnly)
 void DBMemo::updateReadOnly()
 {
     QPlainTextEdit::setReadOnly(m_readOnly || !m_link->canModify());
+    showReadOnly(QPlainTextEdit::isReadOnly());
 }
 
 void DBMemo::loadField()

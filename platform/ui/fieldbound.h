@@ -4,7 +4,9 @@
 #include "platform/ui/fielddatalink.h"
 #include "platform/ui/guard.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QPalette>
 
 namespace korva::ui {
 
@@ -22,6 +24,15 @@ public:
     FieldDataLink *dataLink() const { return m_link; }
 
 protected:
+    // A control that cannot be typed into looks it: the window's colour instead of the entry colour.
+    void showReadOnly(bool readOnly)
+    {
+        QPalette p = this->palette();
+        const QPalette app = QApplication::palette(this);
+        p.setColor(QPalette::Base, readOnly ? app.color(QPalette::Window) : app.color(QPalette::Base));
+        this->setPalette(p);
+    }
+
     // Leaving the control for another one writes its pending text; a text the field refuses keeps the
     // focus here. A window that loses activation (a message box, a popup) or hides is not a leave.
     void writeOnExit(const QFocusEvent *event)

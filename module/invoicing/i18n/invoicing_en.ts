@@ -111,6 +111,10 @@
 <context>
     <name>TF_Fatura_CTe</name>
     <message>
+        <source>Nenhuma fatura na lista. Escolha a empresa, o tomador (0 = todos) e as situações e use Localiza.</source>
+        <translation>No invoices listed. Choose the company, the customer (0 = all) and the states, then use Find.</translation>
+    </message>
+    <message>
         <source>Fatura CTe</source>
         <translation>CTe Invoice</translation>
     </message>

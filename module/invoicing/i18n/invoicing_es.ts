@@ -111,6 +111,10 @@
 <context>
     <name>TF_Fatura_CTe</name>
     <message>
+        <source>Nenhuma fatura na lista. Escolha a empresa, o tomador (0 = todos) e as situações e use Localiza.</source>
+        <translation>Ninguna factura en la lista. Elija la empresa, el tomador (0 = todos) y las situaciones y use Localizar.</translation>
+    </message>
+    <message>
         <source>Fatura CTe</source>
         <translation>Factura CTe</translation>
     </message>
