@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -274,7 +275,33 @@ void TF_FaturaCTeDetalhe::buildDocuments()
     mmoObservacao->setDataField(QStringLiteral("OBSERVACAO"));
     pgcDocumentos->addTab(grdCte, QString());
     pgcDocumentos->addTab(mmoObservacao, QString());
-    static_cast<QVBoxLayout *>(clientArea()->layout())->addWidget(pgcDocumentos, 1);
+
+    pnlCteCad = new QFrame(clientArea());
+    pnlCteCad->setObjectName(QStringLiteral("pnlCteCad"));
+    auto *strip = new QVBoxLayout(pnlCteCad);
+    strip->setContentsMargins(2, 24, 2, 2);
+    const auto stripButton = [&](const QString &name, const QString &sign) {
+        auto *b = new QToolButton(pnlCteCad);
+        b->setObjectName(name);
+        b->setText(sign);
+        b->setFixedSize(28, 28);
+        b->setEnabled(false);
+        strip->addWidget(b);
+        return b;
+    };
+    B_AdicionaCte = stripButton(QStringLiteral("B_AdicionaCte"), QStringLiteral("+"));
+    B_ExcluiCte = stripButton(QStringLiteral("B_ExcluiCte"), QStringLiteral("\u2212"));
+    strip->addStretch(1);
+    auto *documentos = new QHBoxLayout;
+    documentos->setContentsMargins(0, 0, 0, 0);
+    documentos->addWidget(pgcDocumentos, 1);
+    documentos->addWidget(pnlCteCad);
+    static_cast<QVBoxLayout *>(clientArea()->layout())->addLayout(documentos, 1);
+
+    B_Reabrir = addToolButton(QStringLiteral("B_Reabrir"), style()->standardIcon(QStyle::SP_BrowserReload));
+    btnBoleto = addToolButton(QStringLiteral("btnBoleto"), style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    for (QToolButton *b : {B_Reabrir, btnBoleto})
+        b->setEnabled(false);
 }
 
 void TF_FaturaCTeDetalhe::retranslate()
@@ -295,6 +322,13 @@ void TF_FaturaCTeDetalhe::retranslate()
     btnEspCobranca->setToolTip(tr("Pesquisa a espécie de cobrança (F3)"));
     pgcDocumentos->setTabText(0, tr("Documentos"));
     pgcDocumentos->setTabText(1, tr("Observação"));
+    B_Reabrir->setText(tr("&Reabrir"));
+    btnBoleto->setText(tr("&Boleto"));
+    const QString pendente = tr("Ainda não disponível nesta versão.");
+    B_Reabrir->setToolTip(pendente);
+    btnBoleto->setToolTip(pendente);
+    B_AdicionaCte->setToolTip(tr("Inclui CT-e") + QStringLiteral(" — ") + pendente);
+    B_ExcluiCte->setToolTip(tr("Exclui CT-e") + QStringLiteral(" — ") + pendente);
 
     using korva::ui::GridColumn;
     QList<GridColumn> cols;

@@ -50,6 +50,12 @@ public:
     QToolButton *btnEspCobranca = nullptr;
     QLabel *txtEspCobranca = nullptr;
     korva::ui::DBCheckBox *cbxObrigaComplemento = nullptr;
+    // Commands of the invoice's life (close/reopen, slip, add and remove CT-e): shown, disabled until built.
+    QToolButton *B_Reabrir = nullptr;
+    QToolButton *btnBoleto = nullptr;
+    QFrame *pnlCteCad = nullptr;
+    QToolButton *B_AdicionaCte = nullptr;
+    QToolButton *B_ExcluiCte = nullptr;
     QTabWidget *pgcDocumentos = nullptr;
     korva::ui::DBGrid *grdCte = nullptr;
     korva::ui::DBMemo *mmoObservacao = nullptr;

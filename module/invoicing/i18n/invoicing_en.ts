@@ -4,6 +4,26 @@
 <context>
     <name>TF_FaturaCTeDetalhe</name>
     <message>
+        <source>&amp;Reabrir</source>
+        <translation>&amp;Reopen</translation>
+    </message>
+    <message>
+        <source>&amp;Boleto</source>
+        <translation>&amp;Slip</translation>
+    </message>
+    <message>
+        <source>Ainda não disponível nesta versão.</source>
+        <translation>Not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Inclui CT-e</source>
+        <translation>Add CT-e</translation>
+    </message>
+    <message>
+        <source>Exclui CT-e</source>
+        <translation>Remove CT-e</translation>
+    </message>
+    <message>
         <source>Fatura CT-e Detalhe</source>
         <translation>CT-e Invoice Detail</translation>
     </message>

@@ -4,6 +4,26 @@
 <context>
     <name>TF_FaturaCTeDetalhe</name>
     <message>
+        <source>&amp;Reabrir</source>
+        <translation>&amp;Reabrir</translation>
+    </message>
+    <message>
+        <source>&amp;Boleto</source>
+        <translation>&amp;Boleto</translation>
+    </message>
+    <message>
+        <source>Ainda não disponível nesta versão.</source>
+        <translation>Aún no disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Inclui CT-e</source>
+        <translation>Incluye CT-e</translation>
+    </message>
+    <message>
+        <source>Exclui CT-e</source>
+        <translation>Excluye CT-e</translation>
+    </message>
+    <message>
         <source>Fatura CT-e Detalhe</source>
         <translation>Factura CT-e Detalle</translation>
     </message>
