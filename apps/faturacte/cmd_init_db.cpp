@@ -8,6 +8,9 @@
 
 namespace {
 
+// Far beyond any site's CT-e count; a typo of a few digits more would otherwise fill the disk for hours.
+constexpr int kMaxScale = 5'000'000;
+
 int run(const QStringList &arguments)
 {
     QStringList args = arguments;
@@ -26,6 +29,9 @@ int run(const QStringList &arguments)
         scale = scaleText.toInt(&ok);
         if (!ok || scale < 0)
             throw faturacte::UsageError(QStringLiteral("invalid --scale '%1'").arg(scaleText).toStdString());
+        if (scale > kMaxScale)
+            throw faturacte::UsageError(
+                QStringLiteral("--scale %1 is too large (at most %2 CT-e)").arg(scale).arg(kMaxScale).toStdString());
     }
     korva::erp::DemoOptions options;
     if (!baseText.isEmpty()) {

@@ -8,7 +8,6 @@
 #include "platform/erp/erp.h"
 #include "platform/errors.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -45,8 +44,7 @@ int runSql(const QStringList &argsIn)
         throw UsageError("missing --db FILE");
     if (args.size() != 1)
         throw UsageError("expected exactly one STATEMENT");
-    if (!QFileInfo(file).isFile())
-        throw UsageError(QStringLiteral("database file not found: %1").arg(file).toStdString());
+    korva::erp::requireErpDatabase(file);
 
     korva::db::Database db;
     db.setDatabaseName(QStringLiteral("faturacte_sql"));

@@ -79,7 +79,8 @@ int main(int argc, char **argv)
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Stand-in of the ERP's main program: opens the CT-e invoicing module."));
     cli.addHelpOption();
-    QCommandLineOption dbOpt(QStringLiteral("db"), QStringLiteral("ERP database file (created with demo data if absent)."),
+    QCommandLineOption dbOpt(QStringLiteral("db"),
+                             QStringLiteral("ERP database file (default: a demo database, created on first use)."),
                              QStringLiteral("FILE"), defaultDatabase());
     QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."),
                                QStringLiteral("N"), QStringLiteral("1"));
@@ -99,11 +100,13 @@ int main(int argc, char **argv)
 
     const QString dbFile = cli.value(dbOpt);
     try {
-        if (!QFileInfo::exists(dbFile)) {
+        // Only the default demo database is made on first use; a file named by the user must already be one.
+        if (!cli.isSet(dbOpt) && !QFileInfo::exists(dbFile)) {
             std::fprintf(stderr, "korva-host: creating the demo database %s\n", qPrintable(dbFile));
             QDir().mkpath(QFileInfo(dbFile).absolutePath());
             korva::erp::createDemoDatabase(dbFile, korva::erp::DemoOptions{});
         }
+        korva::erp::requireErpDatabase(dbFile);
         korva::erp::registerRoutines();
 
         korva::db::Database hostDb;

@@ -7,8 +7,10 @@
 #include "platform/errors.h"
 #include "platform/settings.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -38,16 +40,69 @@ Statement::~Statement()
         m_conn->release(m_stmt, m_idle);
 }
 
-Connection::Connection(Session *owner, const QString &path) : m_session(owner), m_path(path)
+namespace {
+
+struct OpenTarget
 {
-    const QByteArray p = path.toUtf8();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
-    if (sqlite3_open_v2(p.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    QByteArray name;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+    bool readOnly = false;
+};
+
+// An existing file that cannot be written, or whose folder cannot be (where SQLite keeps its journals), is
+// opened read-only. In a read-only folder SQLite cannot create a WAL database's shared-memory index; with no
+// WAL file left over every change is in the main file, so the file is opened as immutable instead.
+OpenTarget openTarget(const QString &path, bool forceReadOnly)
+{
+    OpenTarget t{path.toUtf8()};
+    const QFileInfo file(path);
+    if (path.startsWith(QLatin1String("file:")) || !file.isFile())
+        return t;
+    const bool folderWritable = QFileInfo(file.absolutePath()).isWritable();
+    if (!forceReadOnly && file.isWritable() && folderWritable)
+        return t;
+    t.readOnly = true;
+    t.flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    if (!folderWritable && !QFileInfo::exists(path + QStringLiteral("-wal")))
+        t.name = QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded() + "?immutable=1";
+    return t;
+}
+
+sqlite3 *openOrThrow(const QString &path, const OpenTarget &t)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(t.name.constData(), &db, t.flags, nullptr) != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
         throw DatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, msg));
     }
+    return db;
+}
+
+} // namespace
+
+bool Connection::fileHasTable(const QString &path, const QString &table)
+{
+    sqlite3 *db = openOrThrow(path, openTarget(path, true));
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+    }
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DatabaseError(QStringLiteral("Cannot read database %1: %2").arg(path, msg));
+    return rc == SQLITE_ROW;
+}
+
+Connection::Connection(Session *owner, const QString &path) : m_session(owner), m_path(path)
+{
+    const OpenTarget target = openTarget(path, false);
+    m_db = openOrThrow(path, target);
     sqlite3_extended_result_codes(m_db, 1);
     // A double-quoted name is a name, never a text constant (SQLite's legacy fallback would turn a
     // misspelt column into a string and silently match nothing).
@@ -58,13 +113,14 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
     setLockTimeout(ok && seconds >= 0 ? int(std::min(seconds, 600.0) * 1000) : 5000);
     execRaw("PRAGMA foreign_keys = ON");
     execRaw("PRAGMA case_sensitive_like = ON");
-    if (path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file::memory:"))) {
+    if (path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file::memory:")) && !target.readOnly) {
         execRaw("PRAGMA journal_mode = WAL");
         execRaw("PRAGMA synchronous = NORMAL");
     }
     execRaw("CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS dummy");
-    execRaw("CREATE TABLE IF NOT EXISTS korva_sequence (name TEXT PRIMARY KEY, value NUMBER NOT NULL, "
-            "increment NUMBER NOT NULL DEFAULT 1)");
+    if (!target.readOnly)
+        execRaw("CREATE TABLE IF NOT EXISTS korva_sequence (name TEXT PRIMARY KEY, value NUMBER NOT NULL, "
+                "increment NUMBER NOT NULL DEFAULT 1)");
     // The session's national settings start as the process's (client and server are one process here).
     const QLocale locale;
     m_nls.decimalSeparator = locale.decimalPoint().at(0);

@@ -61,10 +61,16 @@ struct ResultSet {
 class Connection
 {
 public:
+    // Opens (or creates) the database at `path`; an existing file that this process cannot write is opened
+    // read-only.
     Connection(Session *owner, const QString &path);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
+
+    // Whether the existing database file at `path` holds `table`. Reads without changing the file in any way
+    // (no journal switch, no table created); throws DatabaseError when it cannot be read as a database.
+    static bool fileHasTable(const QString &path, const QString &table);
 
     Session *session() const { return m_session; }
     sqlite3 *sqlite() const { return m_db; }

@@ -7,10 +7,13 @@
 #include "platform/db/session.h"
 #include "platform/errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 
 namespace korva::erp {
 
@@ -354,12 +357,39 @@ private:
     QString m_user;
 };
 
+QDate baseDateOf(const DemoOptions &options)
+{
+    return options.baseDate.isValid() ? options.baseDate : QDate::currentDate();
+}
+
+const QStringList kJournals = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+// Removes path + each suffix that exists (the journals SQLite keeps beside a database file).
+void removeFiles(const QString &path, const QStringList &suffixes)
+{
+    for (const QString &suffix : suffixes)
+        if (QFileInfo::exists(path + suffix) && !QFile::remove(path + suffix))
+            throw Error(QStringLiteral("Cannot remove %1").arg(path + suffix));
+}
+
+// Puts the complete file `from` under the name `to`, replacing it in one step.
+void moveIntoPlace(const QString &from, const QString &to)
+{
+    // The file was filled without syncing: make it durable before it takes the final name.
+    QFile f(from);
+    if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0)
+        throw Error(QStringLiteral("Cannot write %1").arg(from));
+    f.close();
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw Error(QStringLiteral("Cannot rename %1 to %2").arg(from, to));
+}
+
 } // namespace
 
 void loadDemoData(Connection &c, const DemoOptions &options)
 {
     registerRoutines();
-    const QDate base = options.baseDate.isValid() ? options.baseDate : QDate::currentDate();
+    const QDate base = baseDateOf(options);
     DemoSession session(c, base);
     const bool own = !c.inTransaction();
     if (own)
@@ -386,16 +416,16 @@ void loadDemoData(Connection &c, const DemoOptions &options)
 
 void createDemoDatabase(const QString &path, const DemoOptions &options, int scaleCtes, bool force)
 {
-    if (QFileInfo::exists(path)) {
-        if (!force)
-            throw Error(QStringLiteral("%1 already exists (use --force to replace it)").arg(path));
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            if (QFileInfo::exists(path + suffix) && !QFile::remove(path + suffix))
-                throw Error(QStringLiteral("Cannot remove %1").arg(path + suffix));
-    }
+    if (QFileInfo::exists(path) && !force)
+        throw Error(QStringLiteral("%1 already exists (use --force to replace it)").arg(path));
+    // Built under another name in the same folder and renamed when complete: a run that is killed or fails
+    // leaves no half-filled database under the final name (nor touches the one it would replace).
+    const QString building =
+        QStringLiteral("%1.building-%2").arg(path).arg(QCoreApplication::applicationPid());
+    removeFiles(building, QStringList{QString()} + kJournals);
     registerRoutines();
     auto &session = korva::db::Session::defaultSession();
-    Connection *c = session.openConnection(path);
+    Connection *c = session.openConnection(building);
     try {
         // A new file that is removed on failure: no need to journal to disk while it is filled.
         c->exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
@@ -403,17 +433,24 @@ void createDemoDatabase(const QString &path, const DemoOptions &options, int sca
         c->exec(QStringLiteral("PRAGMA cache_size = -262144"));
         createSchema(*c);
         loadDemoData(*c, options);
-        if (scaleCtes > 0)
+        if (scaleCtes > 0) {
+            DemoSession asOfBase(*c, baseDateOf(options));
             addScaleData(*c, scaleCtes);
+        }
         c->exec(QStringLiteral("PRAGMA optimize"));
         c->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         c->exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    } catch (...) {
         session.closeConnection(c);
-        QFile::remove(path);
+        c = nullptr;
+        // The journals of the database being replaced belong to the old file.
+        removeFiles(path, kJournals);
+        moveIntoPlace(building, path);
+    } catch (...) {
+        if (c)
+            session.closeConnection(c);
+        QFile::remove(building);
         throw;
     }
-    session.closeConnection(c);
 }
 
 } // namespace korva::erp

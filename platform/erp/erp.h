@@ -25,6 +25,10 @@ void registerRoutines();
 // Creates the tables, views, indexes, triggers and sequences on an empty database.
 void createSchema(korva::db::Connection &c);
 
+// Refuses, with korva::Error, a path that is not an existing file holding the ERP schema. Reads the file
+// without changing it: opening a connection on another program's file would convert it.
+void requireErpDatabase(const QString &path);
+
 // Loads the demo data set (needs the schema and the routines). Runs in one transaction.
 void loadDemoData(korva::db::Connection &c, const DemoOptions &options);
 

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 static void initErpResources()
 {
@@ -32,6 +33,16 @@ void createSchema(korva::db::Connection &c)
     }
     if (own)
         c.commit();
+}
+
+void requireErpDatabase(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("database file not found: %1").arg(path));
+    // The CT-e table is what the module cannot work without; another program's file never has it.
+    if (!korva::db::Connection::fileHasTable(path, QStringLiteral("korva_fis.cte")))
+        throw Error(QStringLiteral("%1 is not an ERP database (it has no ERP schema; create one with faturacte init-db)")
+                        .arg(path));
 }
 
 } // namespace korva::erp

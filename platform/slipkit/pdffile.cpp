@@ -10,13 +10,14 @@ namespace {
 constexpr qsizetype kFlushSize = 1 << 20;
 } // namespace
 
-PdfFile::PdfFile(const QString &path) : m_file(path)
-{
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw SlipError(QStringLiteral("cannot write %1: %2").arg(path, m_file.errorString()));
+// The slip kit's callers expect its own error for a file it cannot write.
+PdfFile::PdfFile(const QString &path)
+try : m_file(path) {
     m_buffer.reserve(kFlushSize + (64 << 10));
     // The second line's high bytes mark the file as binary for transfer programs.
     m_buffer += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+} catch (const korva::Error &e) {
+    throw SlipError(e.message());
 }
 
 int PdfFile::reserve()
@@ -66,8 +67,7 @@ void PdfFile::flush()
 {
     if (m_buffer.size() < kFlushSize)
         return;
-    if (m_file.write(m_buffer) != m_buffer.size())
-        m_writeFailed = true;
+    m_file.write(m_buffer);
     m_flushed += m_buffer.size();
     m_buffer.clear();
 }
@@ -94,22 +94,23 @@ void PdfFile::finish(int catalog, int info)
     m_buffer += " 0 R >>\nstartxref\n";
     m_buffer += QByteArray::number(xref);
     m_buffer += "\n%%EOF\n";
-    if (m_file.write(m_buffer) != m_buffer.size())
-        m_writeFailed = true;
+    m_file.write(m_buffer);
     m_buffer.clear();
-    const bool flushed = m_file.flush();
-    const QString error = m_file.errorString();
-    m_file.close();
-    if (m_writeFailed || !flushed)
-        throw SlipError(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), error));
-    if (!complete)
+    if (!complete) {
+        m_file.cancel();
         throw SlipError(QStringLiteral("PDF %1 is missing an object").arg(m_file.fileName()));
+    }
+    try {
+        m_file.commit();
+    } catch (const korva::Error &e) {
+        throw SlipError(e.message());
+    }
 }
 
 void PdfFile::abandon()
 {
     m_buffer.clear();
-    m_file.close();
+    m_file.cancel();
 }
 
 } // namespace korva::slipkit

@@ -2,8 +2,9 @@
 // cross-reference table and trailer.
 #pragma once
 
+#include "platform/system/outputfile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <vector>
@@ -13,7 +14,8 @@ namespace korva::slipkit {
 class PdfFile
 {
 public:
-    // Opens `path` for writing and writes the header; throws SlipError when it cannot.
+    // Starts `path` (through a temporary file that replaces it only in finish()) with the header; throws
+    // SlipError when it cannot.
     explicit PdfFile(const QString &path);
 
     // A new object number, to refer to before the object is written.
@@ -23,10 +25,10 @@ public:
     // Writes object `id` as a stream; `dictEntries` are the dictionary's entries other than /Length and /Filter.
     // With `compress`, the data is stored deflated (FlateDecode).
     void writeStream(int id, const QByteArray &dictEntries, const QByteArray &data, bool compress);
-    // Writes the cross-reference table and trailer and closes the file; throws SlipError when any write failed
-    // or a reserved object was never written.
+    // Writes the cross-reference table and trailer and puts the file in place; throws SlipError when any
+    // write failed or a reserved object was never written (the target is then unchanged).
     void finish(int catalog, int info);
-    // Closes the file without completing it.
+    // Drops the file without completing it; the target is unchanged.
     void abandon();
     QString fileName() const { return m_file.fileName(); }
 
@@ -34,11 +36,10 @@ private:
     void beginObject(int id);
     void flush();
 
-    QFile m_file;
+    sys::OutputFile m_file;
     QByteArray m_buffer;
     qint64 m_flushed = 0;
     std::vector<qint64> m_offsets; // by object number - 1; -1 until written
-    bool m_writeFailed = false;
 };
 
 } // namespace korva::slipkit

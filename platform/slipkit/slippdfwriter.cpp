@@ -79,7 +79,7 @@ SlipPdfWriter::~SlipPdfWriter()
 {
     try {
         finish();
-    } catch (const SlipError &) {
+    } catch (const korva::Error &) {
         // A destructor cannot report it; callers that care call finish() themselves.
     }
 }

@@ -1,4 +1,5 @@
-// The amount-in-words and PDF-merge commands of faturacte, run as a user would.
+// The amount-in-words, PDF-merge and output-file behaviour of faturacte, run as a user would.
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtTest>
@@ -80,6 +81,51 @@ private slots:
         QCOMPARE(pages.size(), 3);
         QVERIFY(pages[0].contains("PRIMEIRA") && pages[1].contains("SEGUNDA") && pages[2].contains("PRIMEIRA"));
         QVERIFY(run({"merge-pdf", merged, dir.filePath("missing.pdf")}, &out) != 0);
+    }
+
+    // {dir} in the arguments stands for a folder holding a.pdf, text.pdf (not a PDF), unissuable.json (a slip of a
+    // bank without a layout), bad.json (not JSON) and the output out.pdf from an earlier run.
+    void failedCommandKeepsOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("merge, missing input") << QStringList{"merge-pdf", "{dir}/out.pdf", "{dir}/a.pdf", "{dir}/no.pdf"};
+        QTest::newRow("merge, input not a PDF")
+            << QStringList{"merge-pdf", "{dir}/out.pdf", "{dir}/a.pdf", "{dir}/text.pdf"};
+        QTest::newRow("slip that cannot be issued")
+            << QStringList{"slip-pdf", "--json", "{dir}/unissuable.json", "--out", "{dir}/out.pdf"};
+        QTest::newRow("slip not JSON") << QStringList{"slip-pdf", "--json", "{dir}/bad.json", "--out", "{dir}/out.pdf"};
+    }
+
+    void failedCommandKeepsOutput()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        onePagePdf(dir.filePath("a.pdf"), "ANTERIOR");
+        QVERIFY(QFile::copy(dir.filePath("a.pdf"), dir.filePath("out.pdf")));
+        const QList<QPair<QString, QByteArray>> inputs = {
+            {"text.pdf", "plain text"},
+            {"bad.json", "{ nope"},
+            {"unissuable.json", R"({"Cedente.ContaBancaria.Banco.Codigo": "604", "Cedente.ContaBancaria.CodigoAgencia":
+                "0352", "Cedente.ContaBancaria.NumeroConta": "0087654", "Carteira": "09", "NossoNumero": "12345",
+                "ValorDocumento": "250.00", "DataVencimento": "2025-06-15", "Sacado.Nome": "Cliente Teste"})"}};
+        for (const auto &[name, bytes] : inputs) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QFile before(dir.filePath("out.pdf"));
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray original = before.readAll();
+        before.close();
+        args.replaceInStrings("{dir}", dir.path());
+        QString out, err;
+        QVERIFY(run(args, &out, &err) != 0);
+        QVERIFY(!err.isEmpty());
+        QFile after(dir.filePath("out.pdf"));
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY(after.readAll() == original);
+        // No temporary file is left behind beside the output.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 5);
     }
 };
 

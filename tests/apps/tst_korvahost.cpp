@@ -1,4 +1,5 @@
-// korva-host as a user starts it: creates the demo database, opens the module's list, closes by itself.
+// korva-host as a user starts it: creates the default demo database on first use, opens the module's list,
+// closes by itself; refuses a named database that is missing or not an ERP database.
 #include <QtTest>
 
 class TstKorvaHost : public QObject
@@ -6,12 +7,19 @@ class TstKorvaHost : public QObject
     Q_OBJECT
     QString bin = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/korva-host";
 
-    int run(const QStringList &args, QString *err)
+    // The default database lives under XDG_DATA_HOME, which each test points at its own folder.
+    static QProcessEnvironment environment(const QString &dataHome)
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
+        env.insert("XDG_DATA_HOME", dataHome);
+        return env;
+    }
+
+    int run(const QStringList &args, QString *err, const QString &dataHome)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment(dataHome));
         p.start(bin, args);
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -35,13 +43,13 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(bool, nonModal);
         QTemporaryDir dir;
-        const QString db = dir.filePath("erp.db");
+        const QString db = dir.filePath("korva/erp-demo.db");
         const QString shots = dir.filePath("shots");
-        QStringList args{"--db", db, "--lang", lang, "--screenshot", shots, "--auto-exit", "2"};
+        QStringList args{"--lang", lang, "--screenshot", shots, "--auto-exit", "2"};
         if (nonModal)
             args << "--non-modal";
         QString err;
-        QCOMPARE(run(args, &err), 0);
+        QCOMPARE(run(args, &err, dir.path()), 0);
         QVERIFY2(QFileInfo::exists(db), qPrintable(err));
         QVERIFY2(QFileInfo::exists(shots + "/TF_Fatura_CTe.png"), qPrintable(err));
         // kept for people to look at
@@ -52,15 +60,47 @@ private slots:
         QFile::copy(shots + "/TF_Fatura_CTe.png", name);
     }
 
+    // A database named with --db is never created: a missing or foreign file is one line on stderr and a
+    // non-zero exit, and the file is left as it was.
+    void badDatabaseFailsCleanly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");  // written to `name` first unless null
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing folder") << "missing/x.db" << QByteArray() << "database file not found";
+        QTest::newRow("missing file") << "x.db" << QByteArray() << "database file not found";
+        QTest::newRow("under a file") << "blocker/x.db" << QByteArray() << "database file not found";
+        QTest::newRow("empty file") << "x.db" << QByteArray("") << "is not an ERP database";
+        QTest::newRow("text file") << "x.db" << QByteArray("not a database at all, just text") << "not a database";
+    }
+
     void badDatabaseFailsCleanly()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
         QTemporaryDir dir;
-        QFile blocker(dir.filePath("not-a-folder"));
+        QFile blocker(dir.filePath("blocker"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        const QString db = dir.filePath(name);
+        if (!content.isNull()) {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QString err;
-        QVERIFY(run({"--db", blocker.fileName() + "/erp.db", "--auto-exit", "1"}, &err) > 0);
-        QVERIFY(err.contains("korva-host"));
+        QVERIFY(run({"--db", db, "--auto-exit", "1"}, &err, dir.path()) > 0);
+        const QStringList lines = err.split('\n', Qt::SkipEmptyParts).filter("korva-host");
+        QVERIFY2(lines.size() == 1 && lines.first().startsWith("korva-host: ") && lines.first().contains(error),
+                 qPrintable(err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        if (!content.isNull()) {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == content);
+        }
     }
 
     // The session rows of a host that died before handing them to the module must not block the next start.
@@ -74,22 +114,19 @@ private slots:
     {
         QFETCH(bool, kill);
         QTemporaryDir dir;
-        const QString db = dir.filePath("erp.db");
         QString err;
         if (kill) {
             QProcess p;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            p.setProcessEnvironment(env);
-            p.start(bin, {"--db", db, "--screenshot", dir.filePath("shots"), "--auto-exit", "60"});
+            p.setProcessEnvironment(environment(dir.path()));
+            p.start(bin, {"--screenshot", dir.filePath("shots"), "--auto-exit", "60"});
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath("shots/TF_Fatura_CTe.png")), 60000);
             p.kill();
             p.waitForFinished(10000);
         } else {
-            QCOMPARE(run({"--db", db, "--module", dir.filePath("missing.so"), "--auto-exit", "1"}, &err), 1);
+            QCOMPARE(run({"--module", dir.filePath("missing.so"), "--auto-exit", "1"}, &err, dir.path()), 1);
             QVERIFY2(err.contains("cannot load the module"), qPrintable(err));
         }
-        QCOMPARE(run({"--db", db, "--auto-exit", "1"}, &err), 0);
+        QCOMPARE(run({"--auto-exit", "1"}, &err, dir.path()), 0);
         QVERIFY2(!err.contains("constraint"), qPrintable(err));
     }
 };

@@ -1,16 +1,22 @@
 // faturacte sql, run as a user would.
 #include <QtTest>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 class TstFaturacteSql : public QObject
 {
     Q_OBJECT
     QString exe = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
     QTemporaryDir dir;
 
-    int run(const QStringList &args, QString *out, QString *err = nullptr)
+    int run(const QStringList &args, QString *out, QString *err = nullptr, const QStringList &wrapper = {})
     {
         QProcess p;
-        p.start(exe, args);
+        if (wrapper.isEmpty())
+            p.start(exe, args);
+        else
+            p.start(wrapper.first(), wrapper.mid(1) + QStringList{exe} + args);
         p.waitForFinished(60000);
         *out = QString::fromUtf8(p.readAllStandardOutput());
         if (err)
@@ -29,9 +35,7 @@ private slots:
     {
         const QString db = dir.filePath("t.db");
         QString out, err;
-        QFile f(db);  // an empty file is a valid empty database
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        QVERIFY(QFile::copy(dir.filePath("demo.db"), db));
         QCOMPARE(run({"sql", "--db", db, "create table korva.t (n number, d date, s varchar2(10))"}, &out), 0);
         QCOMPARE(out, QString());
         QCOMPARE(run({"sql", "--db", db,
@@ -103,6 +107,73 @@ private slots:
             QCOMPARE(out, QString());
             QCOMPARE(err, expected + '\n');
         }
+    }
+
+    // A file that is not an ERP database is refused before anything is written to it.
+    void foreignFileRefusedUnchanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty file") << "empty" << "is not an ERP database";
+        QTest::newRow("another program's database") << "other" << "is not an ERP database";
+        QTest::newRow("text file") << "text" << "file is not a database";
+    }
+
+    void foreignFileRefusedUnchanged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        QTemporaryDir folder;
+        const QString db = folder.filePath("f.db");
+        if (kind == "other") {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(db.toUtf8().constData(), &h), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(h, "create table notes (t text); insert into notes values ('x')", nullptr, nullptr,
+                                  nullptr),
+                     SQLITE_OK);
+            sqlite3_close(h);
+        } else {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kind == "text" ? "plain text, long enough to be more than a header of a database file" : "");
+        }
+        QFile before(db);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray original = before.readAll();
+        before.close();
+        QString out, err;
+        QCOMPARE(run({"sql", "--db", db, "select 1 from dual"}, &out, &err), 1);
+        QVERIFY2(err.startsWith("faturacte sql: ") && err.contains(error), qPrintable(err));
+        QCOMPARE(err.count('\n'), 1);
+        QFile after(db);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY(after.readAll() == original);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"f.db"});
+    }
+
+    // A database nobody may write (a read-only folder and file) still answers a query.
+    void readOnlyDatabaseAnswersSelect()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther));
+        const QString sub = folder.filePath("ro");
+        QVERIFY(QDir().mkdir(sub));
+        const QString db = sub + "/demo.db";
+        QVERIFY(QFile::copy(dir.filePath("demo.db"), db));
+        const auto readOnly = QFile::ReadOwner | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(db, readOnly));
+        QVERIFY(QFile::setPermissions(sub, readOnly | QFile::ExeOwner | QFile::ExeOther));
+        // root writes anywhere: the refusal is only real for another user
+        const QStringList wrapper = geteuid() == 0
+            ? QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}
+            : QStringList{};
+        QString out, err;
+        const int rc = run({"sql", "--db", db, "select count(*) n from korva_fis.cte"}, &out, &err, wrapper);
+        QFile::setPermissions(sub, readOnly | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(rc == 0, qPrintable(err));
+        QVERIFY2(out.startsWith("N\n") && out.split('\n').at(1).toInt() > 0, qPrintable(out));
+        QCOMPARE(QDir(sub).entryList(QDir::Files), QStringList{"demo.db"});
     }
 
     void badInputGivesOneLineAndNonZeroExit_data()

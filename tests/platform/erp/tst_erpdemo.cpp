@@ -7,6 +7,7 @@
 #include "tests/support/erpqueries.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,9 +187,59 @@ private slots:
         QCOMPARE(run({"init-db", "--demo", file}), 1); // refuses to overwrite
         QCOMPARE(run({"init-db", "--scale", "500", "--force", "--base-date", "2024-06-14", file}), 0);
         QCOMPARE(run({"init-db", "--scale", "x", file}), 2);
+        QCOMPARE(run({"init-db", "--scale", "5000001", "--force", file}), 2);
         Connection *db = korva::db::Session::defaultSession().openConnection(file);
         QCOMPARE(db->exec("SELECT COUNT(1) FROM KORVA_FIS.CTE").rows.front().front().toDouble(),
                  num("SELECT COUNT(1) FROM KORVA_FIS.CTE") + 500);
+        // The scale CT-e (the two years before the base date) and the demo's are dated by the base date, whatever
+        // the machine's clock says.
+        const auto span = db->exec("SELECT TO_CHAR(MIN(DATA_EMISSAO), 'YYYY-MM-DD'), TO_CHAR(MAX(DATA_EMISSAO), "
+                                   "'YYYY-MM-DD') FROM KORVA_FIS.CTE")
+                              .rows.front();
+        QVERIFY2(span.at(0).toString() >= "2022-04-01" && span.at(1).toString() <= "2024-06-14",
+                 qPrintable(span.at(0).toString() + " " + span.at(1).toString()));
+        korva::db::Session::defaultSession().closeConnection(db);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"demo.db"});
+    }
+
+    // A database being built has another name until it is complete: stopping init-db half way leaves the
+    // database it would replace as it was, and the next init-db works.
+    void initDbStoppedHalfWay_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("SIGKILL") << true;
+    }
+
+    void initDbStoppedHalfWay()
+    {
+        QFETCH(bool, kill);
+        const QString exe = qEnvironmentVariable("KORVA_BUILD_DIR") + QStringLiteral("/bin/faturacte");
+        QTemporaryDir dir;
+        const QString file = dir.filePath("demo.db");
+        QProcess p;
+        p.start(exe, {"init-db", "--demo", "--base-date", "2024-06-14", file});
+        QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray original = before.readAll();
+        before.close();
+        p.start(exe, {"init-db", "--scale", "1000000", "--force", file});
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(dir.path()).entryList({"demo.db.building-*"}).isEmpty(), 60000);
+        if (kill)
+            p.kill();
+        else
+            p.terminate();
+        QVERIFY(p.waitForFinished(60000));
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY(after.readAll() == original);
+        p.start(exe, {"init-db", "--demo", "--force", file});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        Connection *db = korva::db::Session::defaultSession().openConnection(file);
+        QCOMPARE(db->exec("SELECT COUNT(1) FROM KORVA_FIS.CTE").rows.front().front().toDouble(),
+                 num("SELECT COUNT(1) FROM KORVA_FIS.CTE"));
         korva::db::Session::defaultSession().closeConnection(db);
     }
 };

@@ -1,0 +1,37 @@
+// Every file the module and its tools write goes through here: the bytes go to a temporary file in the
+// target's own folder, which replaces the target only when the job completes. A job that fails half way
+// leaves an existing file exactly as it was and no partial file under the final name.
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+namespace korva::sys {
+
+class OutputFile
+{
+public:
+    // Throws korva::Error naming `path` when its temporary file cannot be created.
+    explicit OutputFile(const QString &path);
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    // Failures are remembered and reported by commit().
+    void write(const char *data, qint64 size);
+    void write(const QByteArray &data) { write(data.constData(), data.size()); }
+    // Puts the written bytes under the final name; throws korva::Error when any write or the rename failed
+    // (the target is then unchanged).
+    void commit();
+    // Drops the temporary file; the target is unchanged. Also what destruction without commit() does.
+    void cancel();
+    QString fileName() const { return m_file.fileName(); }
+
+private:
+    QSaveFile m_file;
+};
+
+// Writes `data` as the whole content of `path` through an OutputFile.
+void writeFile(const QString &path, const QByteArray &data);
+
+} // namespace korva::sys
