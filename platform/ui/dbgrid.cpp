@@ -96,8 +96,8 @@ void DBGrid::applyColumnLayout()
     horizontalHeader()->setStretchLastSection(!anyStretch);
     for (int c = 0; c < cols.size(); ++c) {
         setColumnHidden(c, !cols[c].visible);
-        if (cols[c].width > 0)
-            setColumnWidth(c, cols[c].width);
+        if (cols[c].width > 0)  // a given width, but never narrower than the column's title
+            setColumnWidth(c, std::max(cols[c].width, horizontalHeader()->sectionSizeHint(c)));
         else if (cols[c].checkBox)
             setColumnWidth(c, 28);
         else
