@@ -169,6 +169,11 @@ private slots:
             ? QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}
             : QStringList{};
         QString out, err;
+        if (!wrapper.isEmpty() && run({"--help"}, &out, &err, wrapper) != 0) {
+            QFile::setPermissions(sub, readOnly | QFile::WriteOwner | QFile::ExeOwner);
+            // a build inside a private folder (mktemp -d): the other user cannot even load the program
+            QSKIP("the build folder is not open to other users");
+        }
         const int rc = run({"sql", "--db", db, "select count(*) n from korva_fis.cte"}, &out, &err, wrapper);
         QFile::setPermissions(sub, readOnly | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(rc == 0, qPrintable(err));
