@@ -119,14 +119,14 @@ void BM_BarePkSelect(benchmark::State &state)
 }
 BENCHMARK(BM_BarePkSelect);
 
-// The same select through the translation cache and the prepared-statement cache, without a dataset.
-void BM_CachedTranslatePkSelect(benchmark::State &state)
+// The select through the translation cache and the prepared-statement cache, without a dataset; the
+// statements are looked up by text in turns.
+void lookupByTextLoop(benchmark::State &state, const QStringList &sqls)
 {
     Connection *c = bigDatabase().connection();
-    const QString sql = QStringLiteral("SELECT id, s1, a FROM korva.big WHERE id = :id");
     int i = 0;
     for (auto _ : state) {
-        const auto tr = translate(sql);
+        const auto tr = translate(sqls.at(i % sqls.size()));
         Statement s = c->prepare(tr->statements.front());
         sqlite3_bind_double(s.get(), 1, double(i++ % kRows));
         if (sqlite3_step(s.get()) == SQLITE_ROW) {
@@ -136,25 +136,18 @@ void BM_CachedTranslatePkSelect(benchmark::State &state)
         }
     }
 }
+
+void BM_CachedTranslatePkSelect(benchmark::State &state)
+{
+    lookupByTextLoop(state, {QStringLiteral("SELECT id, s1, a FROM korva.big WHERE id = :id")});
+}
 BENCHMARK(BM_CachedTranslatePkSelect);
 
 // Two statements in turns: every lookup misses the last-statement shortcut and goes through the hash.
 void BM_CachedTranslateAlternatingPkSelect(benchmark::State &state)
 {
-    Connection *c = bigDatabase().connection();
-    const QString sql[2] = {QStringLiteral("SELECT id, s1, a FROM korva.big WHERE id = :id"),
-                            QStringLiteral("SELECT id, s1, a FROM korva.big WHERE id = :id /* 2 */")};
-    int i = 0;
-    for (auto _ : state) {
-        const auto tr = translate(sql[i & 1]);
-        Statement s = c->prepare(tr->statements.front());
-        sqlite3_bind_double(s.get(), 1, double(i++ % kRows));
-        if (sqlite3_step(s.get()) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_double(s.get(), 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(s.get(), 1));
-            benchmark::DoNotOptimize(sqlite3_column_double(s.get(), 2));
-        }
-    }
+    lookupByTextLoop(state, {QStringLiteral("SELECT id, s1, a FROM korva.big WHERE id = :id"),
+                             QStringLiteral("SELECT id, s1, a FROM korva.big WHERE id = :id /* 2 */")});
 }
 BENCHMARK(BM_CachedTranslateAlternatingPkSelect);
 
