@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
+// Internal to the library: never exported (see platform/public-api.map).
+#pragma GCC visibility push(hidden)
 namespace korva::erp::detail {
 
 using Column = std::pair<const char *, QVariant>;
@@ -58,3 +60,4 @@ QString cteAccessKey(const QString &uf, const QDate &issued, const QString &cnpj
 void loadFinanceData(korva::db::Connection &c, const QDate &base, const QString &rolePassword);
 
 } // namespace korva::erp::detail
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 // Demo reference data: geography, banks and accounts, collection types and instructions, parameters,
 // users and roles, e-mail processes and templates, error texts.
 #include "platform/erp/demodata.h"
+#include "platform/erp/erp.h"
 #include "platform/erp/routinehelpers.h"
 #include "platform/db/oradate.h"
 

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace korva::db {
 class Connection;
@@ -39,6 +40,9 @@ void addScaleData(korva::db::Connection &c, int ctes);
 // Creates a database file with the schema and the demo data (plus scaleCtes CT-e when > 0). Refuses an
 // existing file unless force is set, in which case the file is replaced.
 void createDemoDatabase(const QString &path, const DemoOptions &options, int scaleCtes = 0, bool force = false);
+
+// Salt and salted hash of a role's password, as KORVA.PAPEL stores them (SAL, SENHA_HASH).
+QStringList hashedRolePassword(const QString &salt, const QString &password);
 
 // Brazilian tax numbers: check digits and the punctuated form.
 QString cnpjWithCheckDigits(const QString &twelveDigits); // 12 digits -> 14

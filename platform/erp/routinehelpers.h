@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+// Internal to the library: never exported (see platform/public-api.map).
+#pragma GCC visibility push(hidden)
 namespace korva::erp::detail {
 
 // First column of the first row, or an invalid QVariant when there is no row.
@@ -26,9 +28,6 @@ double round2(double x);
 QString dateText(double days); // dd/mm/yyyy
 QString numberText(double x);  // shortest text
 
-// Salt and salted hash of a role's password, as KORVA.PAPEL stores them.
-QStringList hashedRolePassword(const QString &salt, const QString &password);
-
 // Registration of each group of routines (used by registerRoutines).
 void addIfMissing(const QString &name, int minArgs, int maxArgs, korva::db::RoutineFn fn,
                   korva::db::RoutineEffect effect = korva::db::RoutineEffect::Writes);
@@ -42,3 +41,4 @@ void registerFaturaRoutines();
 void registerFinanceiroRoutines();
 
 } // namespace korva::erp::detail
+#pragma GCC visibility pop

@@ -106,13 +106,12 @@ QVariant soNumero(Connection &, const QVariantList &a)
 
 } // namespace
 
-namespace detail {
-
-// Used by the demo loader to store a role's password.
 QStringList hashedRolePassword(const QString &salt, const QString &password)
 {
     return {salt, passwordHash(salt, password)};
 }
+
+namespace detail {
 
 void registerKorvaRoutines()
 {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+// Internal to the library: never exported (see platform/public-api.map).
+#pragma GCC visibility push(hidden)
 namespace korva::slipkit::detail {
 
 // The digits of `value` right-aligned in `width` (leading zeros beyond the width are dropped).
@@ -22,3 +24,4 @@ QString withDigit(const QString &number, const QString &digit);
 QChar digitChar(int d);
 
 } // namespace korva::slipkit::detail
+#pragma GCC visibility pop

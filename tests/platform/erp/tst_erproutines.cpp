@@ -512,7 +512,7 @@ private slots:
     {
         // The demo's role has no password: any (or none) enables it.
         c->exec("SET ROLE KORVA_USER IDENTIFIED BY qualquer");
-        const QStringList h = korva::erp::detail::hashedRolePassword("sal", "s3gredo");
+        const QStringList h = korva::erp::hashedRolePassword("sal", "s3gredo");
         c->exec("UPDATE KORVA.PAPEL SET SAL = :s, SENHA_HASH = :h WHERE NOME = 'KORVA_USER'", {h.at(0), h.at(1)});
         c->exec("SET ROLE KORVA_USER IDENTIFIED BY s3gredo");
         QVERIFY(errorOf("SET ROLE KORVA_USER IDENTIFIED BY errada").startsWith("ORA-01979"));
