@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with. Idempotent:
-# does nothing when every package is already present.
+# does nothing when every package is already present. `--fuzz` adds clang and its libFuzzer runtime
+# (only `make fuzz` needs them).
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,9 @@ PACKAGES=(
   libxlsxwriter-dev libzint-dev xvfb xauth poppler-utils qt6-tools-dev qt6-l10n-tools
   qt6-translations-l10n fonts-liberation2 x11-apps imagemagick zbar-tools libbenchmark-dev libxkbcommon-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

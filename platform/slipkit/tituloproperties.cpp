@@ -247,21 +247,26 @@ void setTituloProperties(TgbTitulo &titulo, const QJsonObject &object)
         setTituloProperty(titulo, it.key(), it.value());
 }
 
+TgbTitulo parseTituloJson(const QByteArray &json, const QString &origin)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw SlipError(
+            QStringLiteral("%1: invalid JSON at offset %2: %3").arg(origin).arg(error.offset).arg(error.errorString()));
+    if (!doc.isObject())
+        throw SlipError(QStringLiteral("%1: expected one JSON object of slip properties").arg(origin));
+    TgbTitulo titulo;
+    setTituloProperties(titulo, doc.object());
+    return titulo;
+}
+
 TgbTitulo readTituloJson(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SlipError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw SlipError(
-            QStringLiteral("%1: invalid JSON at offset %2: %3").arg(path).arg(error.offset).arg(error.errorString()));
-    if (!doc.isObject())
-        throw SlipError(QStringLiteral("%1: expected one JSON object of slip properties").arg(path));
-    TgbTitulo titulo;
-    setTituloProperties(titulo, doc.object());
-    return titulo;
+    return parseTituloJson(file.readAll(), path);
 }
 
 QStringList tituloPropertyPaths()

@@ -4,6 +4,7 @@
 
 #include "platform/slipkit/titulo.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
@@ -19,6 +20,8 @@ void setTituloProperties(TgbTitulo &titulo, const QJsonObject &object);
 // A slip read from a JSON file holding one object of property paths; throws SlipError when the file cannot be
 // read, is not a JSON object, or names an unknown property.
 TgbTitulo readTituloJson(const QString &path);
+// The same from the file's bytes; `origin` names the source in messages.
+TgbTitulo parseTituloJson(const QByteArray &json, const QString &origin);
 // The paths setTituloProperty knows.
 QStringList tituloPropertyPaths();
 

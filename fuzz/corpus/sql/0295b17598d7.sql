@@ -1,0 +1,1 @@
+select 'a' || (select 'b' from dual from dual

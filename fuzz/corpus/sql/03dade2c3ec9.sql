@@ -1,0 +1,1 @@
+select to_char(0.4,'.9'), to_char(0,'FM0') from dual

@@ -1,0 +1,1 @@
+select to_char(1,'09'), to_char(12,'09'), to_char(123,'09') from dual

@@ -1,0 +1,1 @@
+select lpad('a',5,''), rpad('a',5,'') from dual

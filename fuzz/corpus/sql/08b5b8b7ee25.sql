@@ -1,0 +1,1 @@
+select to_char(trunc(emissao),'DD/MM/YYYY HH24:MI') from korva_fis.cte where id_cte = 2

@@ -1,0 +1,1 @@
+select length(rpad('a',3999,'a') || 'b') from dual

@@ -1,0 +1,1 @@
+select round(1,1e300) from dual

@@ -1,0 +1,1 @@
+select korva_fis.sq_cte.nextval from dual

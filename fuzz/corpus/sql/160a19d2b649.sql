@@ -1,0 +1,1 @@
+select decode(1,1,'um',2,'dois','outro'), lpad('7',3,'0'), substr('abcdef',2,3), instr('abcabc','c',1,2) from dual

@@ -1,0 +1,1 @@
+select to_number(' -1.5e3 '), to_number('.5') from dual

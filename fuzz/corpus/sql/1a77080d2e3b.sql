@@ -1,0 +1,1 @@
+select count(*) from korva_fis.cte where nome like 'b%'

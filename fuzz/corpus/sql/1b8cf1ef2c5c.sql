@@ -1,0 +1,1 @@
+select rpad('a',5,'') from dual

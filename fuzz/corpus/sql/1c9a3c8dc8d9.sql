@@ -1,0 +1,1 @@
+select count(*) from korva_fis.cte where trunc(emissao) between to_date('01/03/2025','DD/MM/YYYY') and to_date('02/03/2025','DD/MM/YYYY')

@@ -1,0 +1,1 @@
+select to_char(to_date('01/01/2025','dd/mm/yyyy'),'DDD') from dual

@@ -1,0 +1,1 @@
+BEGIN korva.pkg_teste.falha; END;

@@ -1,0 +1,1 @@
+select length(lpad('x',3e9)), length(rpad('x',5000,'y')) from dual

@@ -1,0 +1,1 @@
+select trunc(45.678, 2), trunc(-1.99) from dual

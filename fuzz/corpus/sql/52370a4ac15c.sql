@@ -1,0 +1,1 @@
+select korva.pkg_teste.dobro(21) from dual

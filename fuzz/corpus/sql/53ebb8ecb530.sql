@@ -1,0 +1,1 @@
+select to_char(emissao + 1,'DD/MM/YYYY') from korva_fis.cte where id_cte = 1

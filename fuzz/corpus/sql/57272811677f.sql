@@ -1,0 +1,1 @@
+select 1 from korva_fis.cte a, dual b where a.id_cte (+) = 1

@@ -1,0 +1,1 @@
+select length(lpad('x',3e9)) from dual

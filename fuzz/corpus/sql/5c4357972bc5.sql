@@ -1,0 +1,1 @@
+select nvl(valor, 0) from korva_fis.cte order by id_cte

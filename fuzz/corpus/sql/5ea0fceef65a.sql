@@ -1,0 +1,1 @@
+select to_char(emissao,'YY') from korva_fis.cte where id_cte = 1

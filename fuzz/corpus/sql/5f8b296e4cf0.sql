@@ -1,0 +1,1 @@
+select mod(7, 3), ceil(1.2), floor(-1.2) from dual

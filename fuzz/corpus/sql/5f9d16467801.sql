@@ -1,0 +1,1 @@
+select to_char(to_date('31/12/2026','dd/mm/yyyy'),'DDD'), to_char(sysdate,'Y'), last_day(sysdate), add_months(sysdate,-1) from dual

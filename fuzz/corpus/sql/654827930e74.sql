@@ -1,0 +1,1 @@
+select decode(nome, null, 'sem', 'com') from korva_fis.cte order by id_cte

@@ -1,0 +1,1 @@
+select korva.sq_nada.nextval from dual

@@ -1,0 +1,1 @@
+select to_char(1e999,'DY') from dual

@@ -1,0 +1,1 @@
+select decode(id_cte, 1, 'um', 2, 'dois', 'outro') from korva_fis.cte order by id_cte

@@ -1,0 +1,1 @@
+select -1 || 'x', 'a' || - - 2 from dual

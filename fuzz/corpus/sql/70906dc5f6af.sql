@@ -1,0 +1,1 @@
+select nvl('', 'vazio') from dual

@@ -1,0 +1,1 @@
+select trunc(1e308,5) from dual

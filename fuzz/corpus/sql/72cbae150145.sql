@@ -1,0 +1,1 @@
+select lpad('7', 3, '0'), rpad('ab', 4, '*'), lpad('abcd', 2) from dual

@@ -1,0 +1,1 @@
+select replace(rpad('a',4000,'a'),'a','bb') from dual

@@ -1,0 +1,1 @@
+select add_months(sysdate,12*8000) from dual

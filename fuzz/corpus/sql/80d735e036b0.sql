@@ -1,0 +1,1 @@
+select instr('aaa','a',-1,4), instr('aaa','a',-1,3), instr('aaa','aa',1,2), instr('abc','b',0) from dual

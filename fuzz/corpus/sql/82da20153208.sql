@@ -1,0 +1,1 @@
+select instr('aaa','a',1,0) from dual

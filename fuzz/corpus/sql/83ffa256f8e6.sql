@@ -1,0 +1,1 @@
+select '(' || to_char(id_cte,'09') || ') ' || nome NOME from korva_fis.cte where id_cte = 1

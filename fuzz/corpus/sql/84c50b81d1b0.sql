@@ -1,0 +1,1 @@
+BEGIN korva.nao_existe(1); END;

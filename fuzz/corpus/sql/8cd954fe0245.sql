@@ -1,0 +1,1 @@
+select rpad('a',4000,'a') || 'b' from dual

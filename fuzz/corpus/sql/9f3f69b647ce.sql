@@ -1,0 +1,1 @@
+select to_char(3e6,'DY') from dual

@@ -1,0 +1,1 @@
+select to_char(emissao,'DD/MM/YYYY HH24:MI:SS') from korva_fis.cte where id_cte = 2

@@ -1,0 +1,1 @@
+select to_char(1,'9.9.9') from dual

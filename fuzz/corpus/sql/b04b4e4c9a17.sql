@@ -1,0 +1,1 @@
+select to_number('1.234,56') from dual

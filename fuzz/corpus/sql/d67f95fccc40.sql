@@ -1,0 +1,1 @@
+select instr('a/b/c', '/'), instr('a/b/c', '/', 1, 2), instr('abc', 'z') from dual

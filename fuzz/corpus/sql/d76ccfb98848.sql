@@ -1,0 +1,1 @@
+insert into korva_fis.cte (id_cte) values (9); BEGIN NULL; END;

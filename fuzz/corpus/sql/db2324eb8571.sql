@@ -1,0 +1,1 @@
+select 'a' || case when 1 = 1 then 'b' || 'c' end || 'd' from dual

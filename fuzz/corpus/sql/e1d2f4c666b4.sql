@@ -1,0 +1,1 @@
+select * from t where k = :1

@@ -1,0 +1,1 @@
+select count(*) from korva_fis.cte c where c.emissao >= trunc(sysdate) - 30 and c.tomador = 116

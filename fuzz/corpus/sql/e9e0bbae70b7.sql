@@ -1,0 +1,2 @@
+select ':x', ":y" /* :z */ -- :w
+, :v from dual

@@ -1,0 +1,1 @@
+select 'n' || 2.5 || 3 from dual

@@ -1,0 +1,1 @@
+select round(1,1e300), trunc(1e308,5), round(1,-1e300), trunc(123.456,-1) from dual

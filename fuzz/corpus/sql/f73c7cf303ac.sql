@@ -1,0 +1,1 @@
+select upper(nome), lower('ÇÃO') from korva_fis.cte where id_cte = 1

@@ -1,0 +1,1 @@
+select KORVA.PKG_TESTE.EMPRESA from dual

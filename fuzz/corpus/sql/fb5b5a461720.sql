@@ -1,0 +1,1 @@
+select to_char(1234567.891,'FM999G999G990D00'), to_number('1234,56'), round(2.345,2), trunc(sysdate) from dual
