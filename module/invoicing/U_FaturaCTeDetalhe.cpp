@@ -17,6 +17,7 @@
 #include "platform/ui/dbmemo.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/tabwidget.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -261,7 +262,7 @@ void TF_FaturaCTeDetalhe::buildHeader()
 
 void TF_FaturaCTeDetalhe::buildDocuments()
 {
-    pgcDocumentos = new QTabWidget(clientArea());
+    pgcDocumentos = new korva::ui::TabWidget(clientArea());
     pgcDocumentos->setObjectName(QStringLiteral("pgcDocumentos"));
     grdCte = new korva::ui::DBGrid(pgcDocumentos);
     grdCte->setObjectName(QStringLiteral("grdCte"));

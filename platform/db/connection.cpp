@@ -16,7 +16,7 @@
 
 namespace korva::db {
 
-Statement::Statement(Statement &&o) noexcept : m_conn(o.m_conn), m_stmt(o.m_stmt), m_idle(o.m_idle)
+Statement::Statement(Statement &&o) noexcept : m_conn(o.m_conn), m_stmt(o.m_stmt), m_slot(o.m_slot)
 {
     o.m_stmt = nullptr;
 }
@@ -25,10 +25,10 @@ Statement &Statement::operator=(Statement &&o) noexcept
 {
     if (this != &o) {
         if (m_stmt)
-            m_conn->release(m_stmt, m_idle);
+            m_conn->release(m_stmt, m_slot);
         m_conn = o.m_conn;
         m_stmt = o.m_stmt;
-        m_idle = o.m_idle;
+        m_slot = o.m_slot;
         o.m_stmt = nullptr;
     }
     return *this;
@@ -37,7 +37,7 @@ Statement &Statement::operator=(Statement &&o) noexcept
 Statement::~Statement()
 {
     if (m_stmt)
-        m_conn->release(m_stmt, m_idle);
+        m_conn->release(m_stmt, m_slot);
 }
 
 namespace {
@@ -133,8 +133,8 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
 
 Connection::~Connection()
 {
-    for (auto &[key, list] : m_cache)
-        for (sqlite3_stmt *s : list)
+    for (auto &[key, slot] : m_cache)
+        for (sqlite3_stmt *s : slot.idle)
             sqlite3_finalize(s);
     m_cache.clear();
     sqlite3_close_v2(m_db);
@@ -266,29 +266,55 @@ void Connection::raise(const QString &context) const
 
 Statement Connection::prepare(const TranslatedStatement &st)
 {
-    std::vector<sqlite3_stmt *> &idle = m_cache[st.id];
-    if (!idle.empty()) {
-        sqlite3_stmt *s = idle.back();
-        idle.pop_back();
-        return Statement(this, s, &idle);
+    // Past this many distinct statements, the ones not lent out are dropped (amortised: once per as many
+    // new statements).
+    constexpr std::size_t kMaxCachedStatements = 512;
+    auto found = m_cache.find(st.id);
+    if (found == m_cache.end()) {
+        if (m_cache.size() >= kMaxCachedStatements) {
+            for (auto it = m_cache.begin(); it != m_cache.end();) {
+                if (it->second.lent > 0) {
+                    ++it;
+                    continue;
+                }
+                for (sqlite3_stmt *s : it->second.idle)
+                    sqlite3_finalize(s);
+                it = m_cache.erase(it);
+            }
+        }
+        found = m_cache.emplace(st.id, StatementSlot{}).first;
     }
+    StatementSlot &slot = found->second;
     sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v3(m_db, st.sql.constData(), int(st.sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
-        != SQLITE_OK) {
+    if (!slot.idle.empty()) {
+        s = slot.idle.back();
+        slot.idle.pop_back();
+    } else if (sqlite3_prepare_v3(m_db, st.sql.constData(), int(st.sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+               != SQLITE_OK) {
         sqlite3_finalize(s);
         raise();
     }
-    return Statement(this, s, &idle);
+    ++slot.lent;
+    return Statement(this, s, &slot);
 }
 
-void Connection::release(sqlite3_stmt *stmt, std::vector<sqlite3_stmt *> *idle)
+void Connection::release(sqlite3_stmt *stmt, StatementSlot *slot)
 {
     // bindings need no clearing: every use binds all of its parameters
     sqlite3_reset(stmt);
-    if (idle->size() < 4)
-        idle->push_back(stmt);
+    --slot->lent;
+    if (slot->idle.size() < 4)
+        slot->idle.push_back(stmt);
     else
         sqlite3_finalize(stmt);
+}
+
+int Connection::cachedStatementCount() const
+{
+    int n = 0;
+    for (const auto &[key, slot] : m_cache)
+        n += int(slot.idle.size()) + slot.lent;
+    return n;
 }
 
 void Connection::bind(sqlite3_stmt *stmt, const QVariantList &values)

@@ -31,15 +31,19 @@ struct NlsSettings {
     QString dateFormat = QStringLiteral("DD/MM/YYYY");
 };
 
+// The connection's prepared statements of one translated statement: idle ones ready for reuse, and how
+// many are lent out.
+struct StatementSlot {
+    std::vector<sqlite3_stmt *> idle;
+    int lent = 0;
+};
+
 // A prepared statement borrowed from the connection's cache; returned (reset) on destruction.
 class Statement
 {
 public:
     Statement() = default;
-    Statement(class Connection *c, sqlite3_stmt *s, std::vector<sqlite3_stmt *> *idle)
-        : m_conn(c), m_stmt(s), m_idle(idle)
-    {
-    }
+    Statement(class Connection *c, sqlite3_stmt *s, StatementSlot *slot) : m_conn(c), m_stmt(s), m_slot(slot) {}
     Statement(Statement &&o) noexcept;
     Statement &operator=(Statement &&o) noexcept;
     ~Statement();
@@ -49,7 +53,7 @@ public:
 private:
     class Connection *m_conn = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    std::vector<sqlite3_stmt *> *m_idle = nullptr;  // the cache slot it returns to
+    StatementSlot *m_slot = nullptr;  // the cache slot it returns to
 };
 
 // Rows of a statement run through Connection::select (used by routines and tools).
@@ -109,6 +113,8 @@ public:
 
     // Lower level, used by Query: a cached prepared statement for one translated statement.
     Statement prepare(const TranslatedStatement &st);
+    // Prepared statements the cache holds (idle or lent out).
+    int cachedStatementCount() const;
     // Binds values (params of the translation) to a statement; empty text binds NULL.
     static void bind(sqlite3_stmt *stmt, const QVariantList &values);
     // Reads one column as a QVariant (qlonglong, double, QString, QByteArray or null).
@@ -127,7 +133,7 @@ public:
 private:
     friend class Statement;
     friend class AtomicStatement;
-    void release(sqlite3_stmt *stmt, std::vector<sqlite3_stmt *> *idle);
+    void release(sqlite3_stmt *stmt, StatementSlot *slot);
     [[noreturn]] void raiseCode(int rc, const QString &message) const;
     void createSessionObjects();
     ResultSet execControl(const Translation &tr, const QVariantList &values);
@@ -139,8 +145,9 @@ private:
     QString m_userName;
     NlsSettings m_nls;
     QVariantHash m_state;
-    // idle prepared statements by translated statement (node-based: a statement keeps its slot's address)
-    std::unordered_map<quint64, std::vector<sqlite3_stmt *>> m_cache;
+    // prepared statements by translated statement (node-based: a lent statement keeps its slot's address);
+    // bounded, since a session may run any number of distinct texts
+    std::unordered_map<quint64, StatementSlot> m_cache;
     QSet<QString> m_dateColumns;
     int m_dateColumnsSchema = -1;
     int m_depth = 0;                        // top-level statement nesting (routines run inside)

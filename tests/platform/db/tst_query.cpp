@@ -359,6 +359,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(korva::DatabaseError, own.setParams({}));  // not while connected
     }
 
+    // A long session runs any number of distinct statements (filters typed into the text): the prepared
+    // ones kept for reuse stay bounded, and a statement in use survives the clean-up.
+    void statementCacheIsBounded()
+    {
+        Connection *c = db->connection();
+        Query open;
+        open.setSql({"select id from korva_fis.cte_fatura order by id"});
+        open.open();
+        for (int i = 0; i < 3000; ++i)
+            QCOMPARE(c->exec(QString("select %1 from dual").arg(i)).rows[0][0].toInt(), i);
+        QVERIFY2(c->cachedStatementCount() <= 1024, qPrintable(QString::number(c->cachedStatementCount())));
+        open.close();
+        open.open();
+        QCOMPARE(open.recordCount(), 2);
+        QCOMPARE(c->exec("select 2999 from dual").rows[0][0].toInt(), 2999);
+    }
+
     void openOfNonQueryFails()
     {
         Query q;

@@ -7,6 +7,7 @@
 #include "platform/ui/dbedit.h"
 #include "platform/ui/dblookupcombo.h"
 #include "platform/ui/dbmemo.h"
+#include "platform/ui/tabwidget.h"
 #include "tests/platform/ui/datafixture.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/screenshot.h"
@@ -83,6 +84,7 @@ private slots:
     void lookupComboWritesKey();
     void memoWritesOnLeave();
     void disabledSourceEmptiesControls();
+    void tabBarMarksFocus();
     void screenshot();
 };
 
@@ -335,6 +337,33 @@ void TestDataControls::disabledSourceEmptiesControls()
     QCOMPARE(num->text(), QStringLiteral("000002/24"));
 }
 
+void TestDataControls::tabBarMarksFocus()
+{
+    Form f;
+    auto *pages = f.add(QStringLiteral("Páginas"), new TabWidget);
+    pages->addTab(new QLabel(QStringLiteral("um")), QStringLiteral("Documentos"));
+    pages->addTab(new QLabel(QStringLiteral("dois")), QStringLiteral("Observação"));
+    f.show();
+    const QRgb mark = pages->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const auto markPixels = [&] {
+        const QImage image = pages->tabBar()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == mark;
+        return n;
+    };
+    f.other->setFocus();
+    QTRY_VERIFY(f.other->hasFocus());
+    const int unfocused = markPixels();
+    pages->tabBar()->setFocus();
+    QTRY_VERIFY(pages->tabBar()->hasFocus());
+    const int focused = markPixels();
+    // A frame around the tab's caption: at least its perimeter, in the selection colour itself.
+    const QRect tab = pages->tabBar()->tabRect(0);
+    QVERIFY2(focused - unfocused >= tab.width() + tab.height(), qPrintable(QString("%1 -> %2").arg(unfocused).arg(focused)));
+}
+
 void TestDataControls::screenshot()
 {
     Form f;
@@ -343,7 +372,7 @@ void TestDataControls::screenshot()
     auto companies = f.data.companies();
     companies->open();
     DataSource list(companies.get());
-    auto *num = f.bound<DBEdit>(QStringLiteral("Número Fatura"), "NUMERO_FATURA");
+    f.bound<DBEdit>(QStringLiteral("Número Fatura"), "NUMERO_FATURA");
     auto *combo = f.add(QStringLiteral("Empresa"), new DBLookupCombo);
     combo->setListSource(&list);
     combo->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
