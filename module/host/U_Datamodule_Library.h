@@ -37,7 +37,8 @@ public:
     TcxLocalizer cxLocalizer;
 
     void DataModuleCreate();
-    void Database1AfterConnect(korva::db::Database &db);
+    // The session set-up after connecting (role, national settings, company); the command line runs it too.
+    static void Database1AfterConnect(korva::db::Database &db);
     void SetEmpresa(double codigo);
 
     // The design-time parameter list (deployment values from the settings, never from code).

@@ -97,6 +97,40 @@ void configuraFaturas(korva::db::Query &faturas, korva::db::UpdateSql &upd)
     faturas.addFieldDef(QStringLiteral("TOMADOR"), korva::db::FieldClass::String, 60);
 }
 
+QStringList sqlCtesDaFatura()
+{
+    return {
+        QStringLiteral(
+            "SELECT C.ID_CTE, C.ID_CTE_VIAGEM, C.ORIGEM, DECODE(C.ORIGEM, 'M', 'Manual', 'Automática') ORIGEM_CTE,"),
+        QStringLiteral(
+            "       C.MODELO_DOCUMENTO_FISCAL, V.ID_MODELO_DOCUMENTO, C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO,"),
+        QStringLiteral("       EMI.NOME EMITENTE, C.DATA_EMISSAO, TOM.NOME TOMADOR, V.QUANTIDADE_CARGA,"),
+        QStringLiteral(
+            "       C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_CARGA, ABS(C.VALOR_QUEBRA_PESO) VALOR_QUEBRA_PESO,"),
+        QStringLiteral("       C.VALOR_GANHO_PESO"),
+        QStringLiteral("  FROM KORVA_FIS.CTE_FATURA_ITEM I"),
+        QStringLiteral("  JOIN KORVA_FIS.CTE C ON C.ID_CTE = I.ID_CTE"),
+        QStringLiteral("  LEFT JOIN KORVA_FIS.CTE_VIAGEM_PEDIDO V ON V.ID_CTE = C.ID_CTE"),
+        QStringLiteral("  LEFT JOIN KORVA_VEN.ENTIDADE EMI ON EMI.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE"),
+        QStringLiteral("  LEFT JOIN KORVA_VEN.ENTIDADE TOM ON TOM.ID_ENTIDADE = DECODE(C.TOMADOR_PAPEL, 0, "
+                       "C.REMETENTE_ID_ENTIDADE,"),
+        QStringLiteral("       1, C.EXPEDIDOR_ID_ENTIDADE, 2, C.RECEBEDOR_ID_ENTIDADE, 3, C.DESTINATARIO_ID_ENTIDADE,"),
+        QStringLiteral("       C.TOMADOR_ID_ENTIDADE)"),
+        QStringLiteral(" WHERE I.ID_CTE_FATURA = :id_cte_fatura"),
+        QStringLiteral("   AND NVL(C.SITUACAO, 'X') <> 'C'"),
+        QStringLiteral(" ORDER BY C.DATA_EMISSAO, C.ORIGEM DESC")};
+}
+
+QStringList sqlTituloConvertido()
+{
+    return {QStringLiteral("SELECT T.NUMERO_TITULO, T.SEQUENCIAL_TITULO_RECEBER, T.VALOR,"),
+            QStringLiteral("       KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, T.DATA_EMISSAO) "
+                           "VALOR_ABERTO"),
+            QStringLiteral("  FROM KORVA_FIN.TITULO_RECEBER T"),
+            QStringLiteral("  JOIN KORVA_FIS.CTE_FATURA F ON F.SEQUENCIAL_TITULO_CONVERTIDO = T.SEQUENCIAL_TITULO_RECEBER"),
+            QStringLiteral(" WHERE F.ID_CTE_FATURA = :ID_CTE_FATURA")};
+}
+
 QString numeroFatura(double id, const QDate &data)
 {
     return QStringLiteral("%1/%2")

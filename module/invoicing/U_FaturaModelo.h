@@ -22,6 +22,11 @@ QStringList sqlInsereFatura();
 QStringList sqlAlteraFatura();
 QStringList sqlExcluiFatura();
 
+// The invoice's CT-e documents (parameter id_cte_fatura), cancelled CT-e left out, by issue date.
+QStringList sqlCtesDaFatura();
+// The invoice's receivable title with its open amount (parameter ID_CTE_FATURA).
+QStringList sqlTituloConvertido();
+
 // The ID zero-padded to six digits (more when it has more), "/", the two last digits of the year.
 QString numeroFatura(double id, const QDate &data);
 

@@ -2,6 +2,7 @@
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/invoicing/U_FaturaCTeDetalhe.h"
 #include "module/invoicing/U_FaturaModelo.h"
+#include "module/invoicing/U_FaturaOperacoes.h"
 
 #include "module/dbroutines/U_ClausulaIn.h"
 #include "module/dbroutines/U_Consultas.h"
@@ -702,13 +703,7 @@ void TF_Fatura_CTe::MarcaSelecao(int valor)
 
 void TF_Fatura_CTe::atualizaSituacaoFatura(double idFatura, const QString &Situacao)
 {
-    korva::db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql(
-        {QStringLiteral("update korva_fis.cte_fatura set situacao = :situacao where id_cte_fatura = :id_cte_fatura")});
-    q.paramByName(QStringLiteral("situacao")).setAsString(Situacao);
-    q.paramByName(QStringLiteral("id_cte_fatura")).setAsFloat(idFatura);
-    q.execSql();
+    fatura::AtualizaSituacao(idFatura, Situacao);
     if (MainTable->state() == DataSetState::Edit)
         MainTable->fieldByName(QStringLiteral("SITUACAO")).setAsString(Situacao);
 }
