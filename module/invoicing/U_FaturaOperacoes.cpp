@@ -243,11 +243,14 @@ void AtualizaSituacao(double idFatura, const QString &situacao)
     q->execSql();
 }
 
+// Each operation reads the invoice inside its transaction, which holds the write lock: another session's
+// change to the same invoice is either wholly before (and seen) or wholly after.
+
 int AdicionaCtes(double idFatura, const QList<double> &ctes)
 {
+    Transacao t;
     const Fatura f = LeFatura(idFatura);
     ConfereAberta(f.situacao);
-    Transacao t;
     const int n = InsereItens(f.id, ctes);
     ChamaFecharReabrir(f.situacao, 0, f.vencimento, f.codigoInstrucao, f.id);
     t.commit();
@@ -256,6 +259,7 @@ int AdicionaCtes(double idFatura, const QList<double> &ctes)
 
 void RemoveCtes(double idFatura, const QList<double> &ctes)
 {
+    Transacao t;
     const Fatura f = LeFatura(idFatura);
     ConfereAberta(f.situacao);
     for (double cte : ctes) {
@@ -269,17 +273,18 @@ void RemoveCtes(double idFatura, const QList<double> &ctes)
                          QStringLiteral("O CT-e %1 não pertence à fatura %2.").arg(cte, 0, 'f', 0).arg(f.numero));
         ExcluiItem(f.id, cte);
     }
+    t.commit();
 }
 
 QString FecharReabrir(double idFatura, const QString &alvo, const std::function<bool(const QString &)> &cancelarPorCompleto)
 {
+    Transacao t;
     const Fatura f = LeFatura(idFatura);
     if (f.situacao == QLatin1String("C"))
         throw Recusa(TipoMensagem::Erro, kCancelada);
     if (f.situacao == alvo)
         throw Recusa(TipoMensagem::Aviso,
                      QStringLiteral("A Fatura %1 já está %2.").arg(f.numero, RotuloSituacao(alvo)));
-    Transacao t;
     if (CancelamentoPossivel(f) && cancelarPorCompleto(PerguntaCancelamento())) {
         CancelarFatura(f.id);
         AtualizaSituacao(f.id, QStringLiteral("C"));
@@ -294,10 +299,10 @@ QString FecharReabrir(double idFatura, const QString &alvo, const std::function<
 
 void Cancela(double idFatura, const QString &motivo)
 {
+    Transacao t;
     const Fatura f = LeFatura(idFatura);
     if (f.situacao == QLatin1String("C"))
         throw Recusa(TipoMensagem::Erro, kCancelada);
-    Transacao t;
     CancelamentoPossivel(f);
     CancelarFatura(f.id);
     AtualizaSituacao(f.id, QStringLiteral("C"));

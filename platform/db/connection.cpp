@@ -79,11 +79,21 @@ sqlite3 *openOrThrow(const QString &path, const OpenTarget &t)
     return db;
 }
 
+// How long a busy database is waited for: KORVA_DB_LOCK_TIMEOUT or [database] lock_timeout seconds, 5 by default.
+int configuredLockTimeoutMs()
+{
+    bool ok = false;
+    const double seconds = settings::value("KORVA_DB_LOCK_TIMEOUT", QStringLiteral("database/lock_timeout")).toDouble(&ok);
+    return ok && seconds >= 0 ? int(std::min(seconds, 600.0) * 1000) : 5000;
+}
+
 } // namespace
 
 bool Connection::fileHasTable(const QString &path, const QString &table)
 {
     sqlite3 *db = openOrThrow(path, openTarget(path, true));
+    // Another session's commit may hold the file for a moment: wait for it as any connection does.
+    sqlite3_busy_timeout(db, configuredLockTimeoutMs());
     sqlite3_stmt *s = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &s, nullptr);
     if (rc == SQLITE_OK) {
@@ -108,9 +118,7 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
     // misspelt column into a string and silently match nothing).
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    bool ok = false;
-    const double seconds = settings::value("KORVA_DB_LOCK_TIMEOUT", QStringLiteral("database/lock_timeout")).toDouble(&ok);
-    setLockTimeout(ok && seconds >= 0 ? int(std::min(seconds, 600.0) * 1000) : 5000);
+    setLockTimeout(configuredLockTimeoutMs());
     execRaw("PRAGMA foreign_keys = ON");
     execRaw("PRAGMA case_sensitive_like = ON");
     if (path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file::memory:")) && !target.readOnly) {
