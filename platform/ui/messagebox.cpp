@@ -91,10 +91,11 @@ QString messageButtonText(MsgAnswer answer)
     return QCoreApplication::translate(Context, lookOf(answer).text);
 }
 
-std::unique_ptr<QMessageBox> createMessageBox(MsgKind kind, const QString &text, MsgButtons buttons, QWidget *parent)
+std::unique_ptr<QMessageBox> createMessageBox(MsgKind kind, const QString &text, MsgButtons buttons, QWidget *parent,
+                                              const QString &caption)
 {
-    auto box =
-        std::make_unique<QMessageBox>(lookOf(kind).icon, messageCaption(kind), text, QMessageBox::NoButton, parent);
+    auto box = std::make_unique<QMessageBox>(lookOf(kind).icon, caption.isEmpty() ? messageCaption(kind) : caption, text,
+                                             QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("MessageDialog"));
     box->setTextFormat(Qt::PlainText);
     const MsgAnswer escape = escapeAnswer(buttons);

@@ -23,7 +23,7 @@ QString messageButtonText(MsgAnswer answer);
 // "OK", "Yes", "No" and "Cancel"; the first button is the default, the escape button gives
 // the escape answer of showMessage().
 std::unique_ptr<QMessageBox> createMessageBox(MsgKind kind, const QString &text, MsgButtons buttons,
-                                              QWidget *parent = nullptr);
+                                              QWidget *parent = nullptr, const QString &caption = {});
 
 // The answer a box built by createMessageBox() was closed with; the escape answer when it was closed
 // without a button or is gone (null).

@@ -12,13 +12,13 @@ namespace korva::ui {
 
 namespace {
 
-MsgAnswer showInMessageBox(MsgKind kind, const QString &text, MsgButtons buttons)
+MsgAnswer showInMessageBox(MsgKind kind, const QString &text, MsgButtons buttons, const QString &caption)
 {
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
         parent = QApplication::activeWindow();
     // The box is a child of the parent; should the parent die while the box runs, the box dies with it.
-    QPointer<QMessageBox> box = createMessageBox(kind, text, buttons, parent).release();
+    QPointer<QMessageBox> box = createMessageBox(kind, text, buttons, parent, caption).release();
     runModal(box);
     const MsgAnswer answer = messageAnswer(box, buttons);
     delete box;
@@ -33,10 +33,10 @@ MessageBackend &backend()
 
 } // namespace
 
-MsgAnswer showMessage(MsgKind kind, const QString &text, MsgButtons buttons)
+MsgAnswer showMessage(MsgKind kind, const QString &text, MsgButtons buttons, const QString &caption)
 {
     MessageBackend show = backend(); // a backend may replace itself while its box is open
-    return show(kind, text, buttons);
+    return show(kind, text, buttons, caption);
 }
 
 MessageBackend setMessageBackend(MessageBackend replacement)

@@ -27,7 +27,9 @@ bool offers(ui::MsgButtons buttons, MsgAnswer answer)
 MessageRecorder::MessageRecorder()
 {
     m_previous = ui::setMessageBackend(
-        [this](ui::MsgKind kind, const QString &text, ui::MsgButtons buttons) { return record(kind, text, buttons); });
+        [this](ui::MsgKind kind, const QString &text, ui::MsgButtons buttons, const QString &caption) {
+            return record(kind, text, buttons, caption);
+        });
 }
 
 MessageRecorder::~MessageRecorder()
@@ -55,9 +57,9 @@ void MessageRecorder::clear()
     m_script.clear();
 }
 
-MsgAnswer MessageRecorder::record(ui::MsgKind kind, const QString &text, ui::MsgButtons buttons)
+MsgAnswer MessageRecorder::record(ui::MsgKind kind, const QString &text, ui::MsgButtons buttons, const QString &caption)
 {
-    m_messages.append({kind, text, buttons});
+    m_messages.append({kind, text, buttons, caption});
     if (!m_script.isEmpty()) {
         const MsgAnswer answer = m_script.dequeue();
         if (!offers(buttons, answer))

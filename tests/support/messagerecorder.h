@@ -17,6 +17,7 @@ struct RecordedMessage
     ui::MsgKind kind;
     QString text;
     ui::MsgButtons buttons;
+    QString caption;  // empty: the kind's own
 };
 
 // While alive, it is the facade's backend; the destructor puts the previous backend back.
@@ -44,7 +45,7 @@ public:
     void clear();
 
 private:
-    ui::MsgAnswer record(ui::MsgKind kind, const QString &text, ui::MsgButtons buttons);
+    ui::MsgAnswer record(ui::MsgKind kind, const QString &text, ui::MsgButtons buttons, const QString &caption);
 
     QList<RecordedMessage> m_messages;
     QQueue<ui::MsgAnswer> m_script;

@@ -76,6 +76,7 @@ class TestMessages : public QObject
 private slots:
     void boxFollowsLanguage_data();
     void boxFollowsLanguage();
+    void ownCaptionReplacesTheKinds();
     void escapeGivesEscapeAnswer_data();
     void escapeGivesEscapeAnswer();
     void recorderAnswersFromScriptThenDefault();
@@ -169,6 +170,19 @@ void TestMessages::boxFollowsLanguage()
     QCOMPARE(seenIcon, icon);
     QCOMPARE(got, answer);
     QCOMPARE(messageCaption(kind), title);
+}
+
+void TestMessages::ownCaptionReplacesTheKinds()
+{
+    ModalDriver driver;
+    QString seenTitle;
+    driver.expect(QStringLiteral("MessageDialog"), [&](QWidget *window) {
+        seenTitle = window->windowTitle();
+        QVERIFY(korva::test::clickButton(window, QStringLiteral("OK")));
+    });
+    QCOMPARE(showMessage(MsgKind::Warning, QStringLiteral("x"), MsgButtons::Ok, QStringLiteral(".:: Advertência ::.")),
+             MsgAnswer::Ok);
+    QCOMPARE(seenTitle, QStringLiteral(".:: Advertência ::."));
 }
 
 void TestMessages::escapeGivesEscapeAnswer_data()
