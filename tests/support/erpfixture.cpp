@@ -1,6 +1,8 @@
 // The in-memory ERP database fixture.
 #include "tests/support/erpfixture.h"
 
+#include "platform/db/database.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
@@ -31,6 +33,19 @@ korva::db::Connection *openErpFixture(const QString &user, bool schemaOnly)
 void closeErpFixture(korva::db::Connection *c)
 {
     korva::db::Session::defaultSession().closeConnection(c);
+}
+
+ModuleDatabase::ModuleDatabase(const QString &user)
+    : connection(openErpFixture(user)), database(std::make_unique<korva::db::Database>())
+{
+    database->setDatabaseName(QStringLiteral("Data_Base"));
+    database->attach(connection);
+}
+
+ModuleDatabase::~ModuleDatabase()
+{
+    database.reset();
+    closeErpFixture(connection);
 }
 
 } // namespace korva::test

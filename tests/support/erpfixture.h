@@ -4,9 +4,12 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 namespace korva::db {
 class Connection;
-}
+class Database;
+} // namespace korva::db
 
 namespace korva::test {
 
@@ -18,5 +21,15 @@ QDate erpFixtureBaseDate();
 // `user`; the server clock stands at 10:00 of the base date. Close it with closeErpFixture.
 korva::db::Connection *openErpFixture(const QString &user = QStringLiteral("KORVA"), bool schemaOnly = false);
 void closeErpFixture(korva::db::Connection *c);
+
+// The fixture as the module's code finds it: the shared database Data_Base attached to it.
+struct ModuleDatabase {
+    explicit ModuleDatabase(const QString &user = QStringLiteral("KORVA"));
+    ~ModuleDatabase();
+    ModuleDatabase(const ModuleDatabase &) = delete;
+    ModuleDatabase &operator=(const ModuleDatabase &) = delete;
+    korva::db::Connection *connection;
+    std::unique_ptr<korva::db::Database> database;
+};
 
 } // namespace korva::test

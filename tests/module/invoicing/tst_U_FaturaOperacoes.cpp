@@ -3,7 +3,6 @@
 #include "module/invoicing/U_FaturaOperacoes.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/database.h"
 #include "tests/support/erpfixture.h"
 #include "tests/support/erpqueries.h"
 
@@ -17,8 +16,8 @@ using namespace korva;
 class TstFaturaOperacoes : public QObject
 {
     Q_OBJECT
+    std::unique_ptr<test::ModuleDatabase> fixture;
     db::Connection *c = nullptr;
-    std::unique_ptr<db::Database> database;
 
     QVariant scalar(const QString &sql, const QVariantList &values = {})
     {
@@ -64,16 +63,13 @@ class TstFaturaOperacoes : public QObject
 private slots:
     void init()
     {
-        c = test::openErpFixture();
-        database = std::make_unique<db::Database>();
-        database->setDatabaseName("Data_Base");
-        database->attach(c);
+        fixture = std::make_unique<test::ModuleDatabase>();
+        c = fixture->connection;
     }
     void cleanup()
     {
         QVERIFY(!c->inTransaction());
-        database.reset();
-        test::closeErpFixture(c);
+        fixture.reset();
     }
 
     void removeAddCloseReopenCycle()

@@ -3,7 +3,6 @@
 #include "module/slips/U_BoletoHomologado.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/database.h"
 #include "tests/support/erpfixture.h"
 #include "tests/support/messagerecorder.h"
 
@@ -14,27 +13,20 @@ using namespace korva;
 class TstBoletoHomologado : public QObject
 {
     Q_OBJECT
-    db::Connection *c = nullptr;
-    std::unique_ptr<db::Database> database;
+    std::unique_ptr<test::ModuleDatabase> fixture;
 
 private slots:
     void initTestCase()
     {
-        c = test::openErpFixture();
-        database = std::make_unique<db::Database>();
-        database->setDatabaseName("Data_Base");
-        database->attach(c);
+        fixture = std::make_unique<test::ModuleDatabase>();
+        db::Connection *c = fixture->connection;
         // The demo's homologation of (1, 1) with no flag at all, and (2, 2) marked not homologated.
         c->exec("update korva_fin.homologacao_boleto set homologado = null where id_especie_cobranca = 1 and "
                 "sequencial_conta_corrente = 1");
         c->exec("update korva_fin.homologacao_boleto set homologado = 0 where id_especie_cobranca = 2 and "
                 "sequencial_conta_corrente = 2");
     }
-    void cleanupTestCase()
-    {
-        database.reset();
-        test::closeErpFixture(c);
-    }
+    void cleanupTestCase() { fixture.reset(); }
 
     void gate_data()
     {
