@@ -82,6 +82,9 @@ TDetailFormBase::TDetailFormBase(Generation generation, QWidget *owner)
         setWindowTitle(QStringLiteral("F_DetailGrid5"));
         setFixedSize(525, 347 + 44);
     } else {
+        // sizeable: the root form's fixed size does not apply
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         resize(535, 245 + 44);
     }
     retranslate();

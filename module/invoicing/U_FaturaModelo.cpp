@@ -161,6 +161,83 @@ QString sqlPesquisaTomador()
         "  FROM KORVA_VEN.V_ENTIDADE");
 }
 
+// The customer is matched through DECODE over the CT-e's own role columns and the period as a range with
+// constant ends: the form of KORVA_FIS.IX_CTE_TOMADOR (payer, issue date), which then also gives the order.
+// TICKET is the greatest text, so ticket 9 wins over ticket 10. TAXA multiplies before dividing, by a decimal
+// constant: whole amounts and weights stay exact, and the embedded engine would divide whole numbers as such.
+QStringList sqlSelecionaCte()
+{
+    return {
+        QStringLiteral(
+            "SELECT 0 SEL, C.NUMERO_DOCUMENTO, C.MODELO_DOCUMENTO_FISCAL, C.ESPECIE, C.SERIE, C.ID_CTE_VIAGEM,"),
+        QStringLiteral("       C.ID_CTE, C.DATA_EMISSAO, C.TOMADOR_PAPEL,"),
+        QStringLiteral("       SUBSTR(C.REMETENTE_CIDADE, 1, 15) || '/' || C.REMETENTE_UF ORIGEM_VIAGEM,"),
+        QStringLiteral("       SUBSTR(C.RECEBEDOR_CIDADE, 1, 15) || '/' || C.RECEBEDOR_UF DESTINO_VIAGEM,"),
+        QStringLiteral("       TOM.ID_ENTIDADE ID_TOMADOR, TOM.NOME TOMADOR,"),
+        QStringLiteral("       NVL(C.PRODUTO_PREDOMINANTE, 'CTe Complementar') PRODUTO_PREDOMINANTE,"),
+        QStringLiteral("       NVL(V.QUANTIDADE_CARGA, 0) PESO,"),
+        QStringLiteral("       CASE WHEN V.QUANTIDADE_CARGA > 0"),
+        QStringLiteral("            THEN TRUNC(NVL(V.VALOR_CTE_UTILIZADO, C.VALOR_PRESTACAO_SERVICO_TOTAL) * 1000.0"),
+        QStringLiteral("                       / V.QUANTIDADE_CARGA, 2)"),
+        QStringLiteral("            ELSE NVL(V.VALOR_CTE_UTILIZADO, C.VALOR_PRESTACAO_SERVICO_TOTAL) END TAXA,"),
+        QStringLiteral("       0 QUEBRA,"),
+        QStringLiteral("       TRUNC(NVL(V.CARTA_FRETE_SEGURO_VALOR, 0), 2) SEGURO,"),
+        QStringLiteral("       TRUNC(NVL(C.VALOR_PRESTACAO_SERV_RECEBER, 0), 2) TOTAL_BRUTO,"),
+        QStringLiteral("       TRUNC(NVL(C.VALOR_PRESTACAO_SERV_RECEBER, 0) + NVL(V.CARTA_FRETE_SEGURO_VALOR, 0), 2)"),
+        QStringLiteral("         TOTAL_LIQUIDO,"),
+        QStringLiteral("       (SELECT NVL(MAX(TO_CHAR(NVL(CF.NUMERO_PESAGEM, 0))), 'N/A')"),
+        QStringLiteral("          FROM KORVA_FIS.CTE_CARTA_FRETE CF"),
+        QStringLiteral("         WHERE CF.ID_CTE = C.ID_CTE) TICKET"),
+        QStringLiteral("  FROM KORVA_FIS.CTE C"),
+        QStringLiteral("  LEFT JOIN KORVA_FIS.CTE_VIAGEM_PEDIDO V ON V.ID_CTE = C.ID_CTE"),
+        QStringLiteral("  LEFT JOIN KORVA_VEN.ENTIDADE TOM ON TOM.ID_ENTIDADE = DECODE(C.TOMADOR_PAPEL,"),
+        QStringLiteral("       0, C.REMETENTE_ID_ENTIDADE, 1, C.EXPEDIDOR_ID_ENTIDADE, 2, C.RECEBEDOR_ID_ENTIDADE,"),
+        QStringLiteral("       3, C.DESTINATARIO_ID_ENTIDADE, C.TOMADOR_ID_ENTIDADE)"),
+        QStringLiteral(" WHERE DECODE(C.TOMADOR_PAPEL,"),
+        QStringLiteral("       0, C.REMETENTE_ID_ENTIDADE, 1, C.EXPEDIDOR_ID_ENTIDADE, 2, C.RECEBEDOR_ID_ENTIDADE,"),
+        QStringLiteral("       3, C.DESTINATARIO_ID_ENTIDADE, C.TOMADOR_ID_ENTIDADE) = :ID_TOMADOR"),
+        QStringLiteral("   AND C.NUMERO_DOCUMENTO = DECODE(:NUMERO_CTE, 0, C.NUMERO_DOCUMENTO, :NUMERO_CTE)"),
+        QStringLiteral("   AND (:PRODUTO = '<TODOS>' OR NVL(C.PRODUTO_PREDOMINANTE, '0') = :PRODUTO)"),
+        QStringLiteral("   AND C.DATA_EMISSAO BETWEEN NVL(:DATA_INICIO, TO_DATE('01/01/1900', 'DD/MM/YYYY'))"),
+        QStringLiteral("                          AND NVL(:DATA_FINAL, TO_DATE('31/12/9999', 'DD/MM/YYYY'))"),
+        QStringLiteral("   AND NVL(C.SITUACAO, 'X') <> 'C'"),
+        QStringLiteral("   AND EXISTS (SELECT 1"),
+        QStringLiteral("                 FROM KORVA_FIS.CTE_TITULO_RECEBER CT"),
+        QStringLiteral("                 JOIN KORVA_FIN.TITULO_RECEBER T"),
+        QStringLiteral("                   ON T.SEQUENCIAL_TITULO_RECEBER = CT.SEQUENCIAL_TITULO_RECEBER"),
+        QStringLiteral("                WHERE CT.ID_CTE = C.ID_CTE"),
+        QStringLiteral("                  AND T.DATA_BAIXA IS NULL)"),
+        QStringLiteral("   AND NOT EXISTS (SELECT 1"),
+        QStringLiteral("                     FROM KORVA_FIS.CTE_FATURA_ITEM I"),
+        QStringLiteral("                     JOIN KORVA_FIS.CTE_FATURA F ON F.ID_CTE_FATURA = I.ID_CTE_FATURA"),
+        QStringLiteral("                    WHERE I.ID_CTE = C.ID_CTE"),
+        QStringLiteral("                      AND F.SITUACAO <> 'C')"),
+        QStringLiteral(" ORDER BY C.DATA_EMISSAO")};
+}
+
+void configuraSelecionaCte(korva::db::Query &candidatos)
+{
+    candidatos.setSql(sqlSelecionaCte());
+    using korva::db::FieldClass;
+    candidatos.addFieldDef(QStringLiteral("SEL"), FieldClass::Float);
+    for (const char *texto : {"ORIGEM_VIAGEM", "DESTINO_VIAGEM", "TOMADOR", "PRODUTO_PREDOMINANTE"})
+        candidatos.addFieldDef(QLatin1String(texto), FieldClass::String, 60);
+    candidatos.addFieldDef(QStringLiteral("TICKET"), FieldClass::String, 40);
+    for (const char *valor : {"PESO", "TAXA", "QUEBRA", "SEGURO", "TOTAL_BRUTO", "TOTAL_LIQUIDO"})
+        candidatos.addFieldDef(QLatin1String(valor), FieldClass::Float);
+}
+
+// A product named like the constant, or listed twice, still appears once.
+QStringList sqlProdutos()
+{
+    return {QStringLiteral("SELECT DESCRICAO FROM ("),
+            QStringLiteral("  SELECT '<TODOS>' DESCRICAO, 0 ORDEM FROM DUAL"),
+            QStringLiteral("  UNION ALL"),
+            QStringLiteral("  SELECT DESCRICAO, 1 ORDEM FROM KORVA_VEN.PRODUTO)"),
+            QStringLiteral(" GROUP BY DESCRICAO"),
+            QStringLiteral(" ORDER BY MIN(ORDEM), DESCRICAO")};
+}
+
 TF_PesquisaGlobal5 *pesquisa()
 {
     if (!F_PesquisaGlobal5)

@@ -37,6 +37,15 @@ QStringList sqlParametros();
 // Customers offered by the tomador lookup.
 QString sqlPesquisaTomador();
 
+// The CT-e a customer may still invoice (not cancelled, own title open, in no live invoice), one row per
+// trip order, by issue date. Parameters: ID_TOMADOR, NUMERO_CTE (0 = any), PRODUTO ("<TODOS>" = any; "0"
+// matches the CT-e without product), DATA_INICIO, DATA_FINAL (null = that side open).
+QStringList sqlSelecionaCte();
+// The candidate query with its statement and the classes of its computed columns.
+void configuraSelecionaCte(korva::db::Query &candidatos);
+// "<TODOS>" and the product names, ascending, each once.
+QStringList sqlProdutos();
+
 // The module-wide lookup dialog, created on first use when the module's start-up has not made it.
 TF_PesquisaGlobal5 *pesquisa();
 

@@ -1,5 +1,6 @@
 // The invoice list.
 #include "module/invoicing/U_Fatura_CTe.h"
+#include "module/invoicing/ControlesSelecao.h"
 #include "module/invoicing/U_FaturaCTeDetalhe.h"
 #include "module/invoicing/U_FaturaModelo.h"
 #include "module/invoicing/U_FaturaOperacoes.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,44 +47,6 @@ const QColor kCorCanceladas = Qt::red;
 {
     korva::ui::showMessage(kind, texto);
     throw korva::Abort();
-}
-
-// Small flat glyphs of the selection buttons, drawn in code like the rest of the module's glyphs.
-QIcon glyphSelecao(int kind)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 1.2));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(2.5, 2.5, 11, 11));
-    if (kind != 0) {
-        p.setPen(QPen(kind == 1 ? QColor(0, 128, 0) : QColor(128, 0, 0), 2));
-        if (kind == 1) {
-            p.drawLine(QPointF(5, 8), QPointF(7.5, 10.5));
-            p.drawLine(QPointF(7.5, 10.5), QPointF(11.5, 5));
-        } else {
-            p.drawLine(QPointF(5, 5), QPointF(11, 11));
-            p.drawLine(QPointF(11, 5), QPointF(5, 11));
-        }
-    } else {
-        p.setPen(QPen(QColor(0, 0, 128), 1.5));
-        p.drawLine(QPointF(5, 8), QPointF(11, 8));
-        p.drawLine(QPointF(9, 6), QPointF(11, 8));
-        p.drawLine(QPointF(9, 10), QPointF(11, 8));
-    }
-    return QIcon(pm);
-}
-
-QToolButton *botaoSelecao(QWidget *parent, const QString &name, int kind)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setIcon(glyphSelecao(kind));
-    b->setFixedSize(26, 24);
-    return b;
 }
 
 } // namespace
@@ -275,24 +237,15 @@ void TF_Fatura_CTe::buildGrid()
             B_Altera->click();
     });
 
-    auto *rodape = new QWidget(clientArea());
-    rodape->setObjectName(QStringLiteral("pnlSelecao"));
-    auto *botoes = new QHBoxLayout(rodape);
-    botoes->setContentsMargins(0, 0, 0, 0);
-    botoes->setSpacing(2);
-    b_InverterSelecao = botaoSelecao(rodape, QStringLiteral("b_InverterSelecao"), 0);
-    b_DesmarcarTodos = botaoSelecao(rodape, QStringLiteral("b_DesmarcarTodos"), 2);
-    b_SelecionarTodos = botaoSelecao(rodape, QStringLiteral("b_SelecionarTodos"), 1);
-    for (auto *b : {b_InverterSelecao, b_DesmarcarTodos, b_SelecionarTodos})
-        botoes->addWidget(b);
-    botoes->addStretch(1);
-    connect(b_InverterSelecao, &QToolButton::clicked, this, guard([this] { InverteSelecao(); }));
-    connect(b_DesmarcarTodos, &QToolButton::clicked, this, guard([this] { MarcaSelecao(0); }));
-    connect(b_SelecionarTodos, &QToolButton::clicked, this, guard([this] { MarcaSelecao(1); }));
+    const fatura::BarraSelecao rodape = fatura::barraSelecao(
+        clientArea(), this, [this] { InverteSelecao(); }, [this](int valor) { MarcaSelecao(valor); });
+    b_InverterSelecao = rodape.inverter;
+    b_DesmarcarTodos = rodape.desmarcar;
+    b_SelecionarTodos = rodape.selecionar;
 
     auto *layout = static_cast<QVBoxLayout *>(clientArea()->layout());
     layout->addWidget(cxgFaturaCTe, 1);
-    layout->addWidget(rodape);
+    layout->addWidget(rodape.barra);
 }
 
 void TF_Fatura_CTe::retranslate()
@@ -417,16 +370,7 @@ void TF_Fatura_CTe::dblEmpresaCloseUp()
 
 void TF_Fatura_CTe::ckbPeriodoClick()
 {
-    const bool on = ckbPeriodo->isChecked();
-    for (korva::ui::DateEdit *e : {edtDataInicial, edtDataFinal}) {
-        e->setReadOnly(!on);
-        e->setEnabled(on);
-        QPalette pal = e->palette();
-        pal.setColor(QPalette::Base, on ? QColor(Qt::white) : palette().color(QPalette::Window));
-        e->setPalette(pal);
-        if (!on)
-            e->setDate(QDate());
-    }
+    fatura::aplicaPeriodo(ckbPeriodo, edtDataInicial, edtDataFinal);
 }
 
 bool TF_Fatura_CTe::eventFilter(QObject *watched, QEvent *event)
@@ -654,42 +598,11 @@ void TF_Fatura_CTe::B_PrintClick(QObject *Sender)
     // this build yet, so the command ends here.
 }
 
-QList<double> TF_Fatura_CTe::idsDaGrade() const
-{
-    QList<double> ids;
-    korva::db::Field *id = MainTable->findField(QStringLiteral("ID_CTE_FATURA"));
-    for (int row = 0; id && row < MainTable->recordCount(); ++row)
-        ids << MainTable->cellValue(row, id->index()).toDouble();
-    return ids;
-}
-
-void TF_Fatura_CTe::marcaLinhas(const QList<double> &ids, const std::function<QVariant(const QVariant &)> &valor)
-{
-    MainTable->disableControls();
-    struct Enable
-    {
-        korva::db::Query *q;
-        ~Enable() { q->enableControls(); }
-    } enable{MainTable};
-    for (double id : ids) {
-        if (!MainTable->locate(QStringLiteral("ID_CTE_FATURA"), id))
-            continue;
-        MainTable->edit();
-        korva::db::Field &sel = MainTable->fieldByName(QStringLiteral("SEL"));
-        sel.setValue(valor(sel.value()));
-        try {
-            MainTable->post();
-        } catch (...) {
-            MainTable->cancel();
-            throw;
-        }
-    }
-}
-
 void TF_Fatura_CTe::InverteSelecao()
 {
     MainTable->first();
-    marcaLinhas(idsDaGrade(), [](const QVariant &v) { return QVariant(v.toString() == QLatin1String("1") ? 0 : 1); });
+    fatura::marcaLinhas(*MainTable,
+                        [](const QVariant &v) { return QVariant(v.toString() == QLatin1String("1") ? 0 : 1); });
 }
 
 void TF_Fatura_CTe::MarcaSelecao(int valor)
@@ -698,7 +611,7 @@ void TF_Fatura_CTe::MarcaSelecao(int valor)
     MainTable->close();
     MainTable->open();
     MainTable->first();
-    marcaLinhas(idsDaGrade(), [valor](const QVariant &) { return QVariant(valor); });
+    fatura::marcaLinhas(*MainTable, [valor](const QVariant &) { return QVariant(valor); });
 }
 
 void TF_Fatura_CTe::atualizaSituacaoFatura(double idFatura, const QString &Situacao)

@@ -77,8 +77,6 @@ private:
     // ID_ENTIDADE of the customer in the tomador box, refused when the customer is inactive.
     double entidadeDoTomador(bool focarAoRecusar);
     TF_FaturaCTeDetalhe *detalhe();
-    QList<double> idsDaGrade() const;
-    void marcaLinhas(const QList<double> &ids, const std::function<QVariant(const QVariant &)> &valor);
 
     bool m_refocando = false;
     double m_tomadorPesquisado = 0;  // the customer code the list was last searched for

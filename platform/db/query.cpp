@@ -736,8 +736,10 @@ bool Query::updatesPending() const
     for (const Deleted &d : m_deleted)
         if (d.status != Inserted)
             return true;
-    for (int id : m_rows)
-        if (m_status[size_t(id)] != Unmodified)
+    // A row still being inserted is not in the cache until it is posted.
+    const int inserting = m_state == DataSetState::Insert ? m_cur : -1;
+    for (int pos = 0; pos < int(m_rows.size()); ++pos)
+        if (pos != inserting && m_status[size_t(m_rows[size_t(pos)])] != Unmodified)
             return true;
     return false;
 }

@@ -279,4 +279,123 @@
         <translation>Please select an invoice to continue!</translation>
     </message>
 </context>
+<context>
+    <name>TF_FaturaCTeDetalheCTe</name>
+    <message>
+        <source>Detalhes Fatura Selecionar CTe</source>
+        <translation>Invoice Details Select CT-e</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>Tomador</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Número CTe</source>
+        <translation>CTe number</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Periodo Emissão</source>
+        <translation>Issue period</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert selection</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Unmark all</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Viagem</source>
+        <translation>Trip</translation>
+    </message>
+    <message>
+        <source>Ticket</source>
+        <translation>Ticket</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issued</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Taxa</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>Seguro</source>
+        <translation>Insurance</translation>
+    </message>
+    <message>
+        <source>Valor Bruto</source>
+        <translation>Gross amount</translation>
+    </message>
+    <message>
+        <source>Valor Líquido</source>
+        <translation>Net amount</translation>
+    </message>
+    <message>
+        <source>CTe</source>
+        <translation>CTe</translation>
+    </message>
+    <message>
+        <source>Não foi possivél localizar documento(s) no periodo informado!</source>
+        <translation>No document could be found in the given period!</translation>
+    </message>
+    <message>
+        <source>Não foi possivél Localizar Documento(s)</source>
+        <translation>No document could be found</translation>
+    </message>
+</context>
 </TS>

@@ -279,4 +279,123 @@
         <translation>¡Por favor seleccione una factura para continuar!</translation>
     </message>
 </context>
+<context>
+    <name>TF_FaturaCTeDetalheCTe</name>
+    <message>
+        <source>Detalhes Fatura Selecionar CTe</source>
+        <translation>Detalles Factura Seleccionar CTe</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Tomador</source>
+        <translation>Tomador</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Número CTe</source>
+        <translation>Número CTe</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>hasta</translation>
+    </message>
+    <message>
+        <source>Periodo Emissão</source>
+        <translation>Período emisión</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir selección</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar todos</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar todos</translation>
+    </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Viagem</source>
+        <translation>Viaje</translation>
+    </message>
+    <message>
+        <source>Ticket</source>
+        <translation>Ticket</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Taxa</source>
+        <translation>Tarifa</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Pérdida</translation>
+    </message>
+    <message>
+        <source>Seguro</source>
+        <translation>Seguro</translation>
+    </message>
+    <message>
+        <source>Valor Bruto</source>
+        <translation>Valor bruto</translation>
+    </message>
+    <message>
+        <source>Valor Líquido</source>
+        <translation>Valor neto</translation>
+    </message>
+    <message>
+        <source>CTe</source>
+        <translation>CTe</translation>
+    </message>
+    <message>
+        <source>Não foi possivél localizar documento(s) no periodo informado!</source>
+        <translation>¡No fue posible localizar documento(s) en el período informado!</translation>
+    </message>
+    <message>
+        <source>Não foi possivél Localizar Documento(s)</source>
+        <translation>No fue posible localizar documento(s)</translation>
+    </message>
+</context>
 </TS>

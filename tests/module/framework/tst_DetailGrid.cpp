@@ -231,6 +231,14 @@ private slots:
         QVERIFY(form.Grava1->isEnabled());
     }
 
+    void detailGrid2IsSizeable()
+    {
+        TF_DetailGrid2 form;
+        QCOMPARE(form.size(), QSize(535, 245 + 44));
+        form.resize(900, 500);
+        QCOMPARE(form.size(), QSize(900, 500));
+    }
+
     void detailGrid2SavesAndAsksInPortuguese()
     {
         TF_DetailGrid2 form;

@@ -195,6 +195,28 @@ private slots:
         QCOMPARE(count("id = 3 and vencimento = to_date('01/05/2025','DD/MM/YYYY')"), 1);
     }
 
+    // A record being inserted joins the cache when it is posted (a detail form's placeholder row closes
+    // without a question).
+    void insertionIsPendingOnlyOncePosted()
+    {
+        Query q;
+        UpdateSql upd;
+        setupEditable(q, upd);
+        q.insert();
+        QVERIFY(!q.updatesPending());
+        q.fieldByName("ID").setValue(3);
+        QVERIFY(!q.updatesPending());
+        q.post();
+        QVERIFY(q.updatesPending());
+        q.cancelUpdates();
+        q.edit();
+        q.fieldByName("OBS").setValue("x");
+        QVERIFY(!q.updatesPending());
+        q.insert(); // posts the edit first
+        QVERIFY(q.updatesPending());
+        q.cancel();
+    }
+
     void failedApplyKeepsCacheForRetry()
     {
         Query q;
