@@ -478,6 +478,12 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 if (a >= 0 && b >= 0 && t[a].isOp("+") && t[b].isOp(")"))
                     unsupported(QStringLiteral("(+) outer join"));
             }
+            // Oracle divides numbers exactly; SQLite divides two integers as integers (2000/30000 is 0).
+            // Multiplying the left side by 1.0 first keeps the operators' precedence and associativity.
+            if (tok.isOp("/")) {
+                out += QStringLiteral("* 1.0 /");
+                break;
+            }
             out += tok.text;
             break;
         case TokenKind::QuotedIdent:

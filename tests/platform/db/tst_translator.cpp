@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("empty string is null") << "select nvl('', 'vazio') from dual" << "vazio";
         QTest::newRow("empty equals nothing") << "select count(*) from korva_fis.cte where nome = ''" << "0";
         QTest::newRow("round half up") << "select round(2.345, 2), round(-2.345, 2), round(2.5) from dual" << "2.35|-2.35|3";
+        QTest::newRow("division of whole numbers is exact") << "select 7/2, 10/2, trunc(2000/30000*1000, 2), 12/4/2 from dual" << "3.5|5|66.66|1.5";
         QTest::newRow("trunc decimals") << "select trunc(45.678, 2), trunc(-1.99) from dual" << "45.67|-1";
         QTest::newRow("to_char 09") << "select to_char(1,'09'), to_char(12,'09'), to_char(123,'09') from dual" << " 01| 12|###";
         QTest::newRow("to_char money") << "select to_char(1234.5,'FM999G990D00') from dual" << "1,234.50";
