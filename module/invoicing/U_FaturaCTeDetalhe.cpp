@@ -1,5 +1,7 @@
 // The invoice detail.
 #include "module/invoicing/U_FaturaCTeDetalhe.h"
+
+#include "module/invoicing/U_FaturaCTeDetalheCTe.h"
 #include "module/framework/C_PesquisaGlobalSql.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/invoicing/U_FaturaModelo.h"
@@ -110,6 +112,14 @@ TF_FaturaCTeDetalhe::TF_FaturaCTeDetalhe(TF_Fatura_CTe *lista) : TF_DetailGrid5(
     qryCte->setDatabaseName(QStringLiteral("Data_Base"));
     qryCte->setCachedUpdates(true);
     qryCte->setSql(fatura::sqlCtesDaFatura());
+    // The placeholder row the selection is opened on is never written: its post inserts the items.
+    updCte = new korva::db::UpdateSql(this);
+    qryCte->setUpdateObject(updCte);
+    qryCte->afterPost = [this](korva::db::Query &) { qryCteAfterPost(); };
+    Q_TituloConvertido = new korva::db::Query(this);
+    Q_TituloConvertido->setObjectName(QStringLiteral("Q_TituloConvertido"));
+    Q_TituloConvertido->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_TituloConvertido->setSql(fatura::sqlTituloConvertido());
     dsCte = new korva::ui::DataSource(qryCte, this);
     dsCte->setObjectName(QStringLiteral("dsCte"));
 
@@ -117,8 +127,10 @@ TF_FaturaCTeDetalhe::TF_FaturaCTeDetalhe(TF_Fatura_CTe *lista) : TF_DetailGrid5(
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
     buildHeader();
+    buildTitulo();
     buildDocuments();
     retranslate();
+    F_FaturaCTeDetalheCTe = new TF_FaturaCTeDetalheCTe(lista, this);
     FirstTabField = edtDataEmissao;
 
     setOnExit(Edit_Conta, [this](QObject *) { ValidaConta(false); });
@@ -129,6 +141,10 @@ TF_FaturaCTeDetalhe::TF_FaturaCTeDetalhe(TF_Fatura_CTe *lista) : TF_DetailGrid5(
     });
     connect(b_Conta, &QToolButton::clicked, this, guard([this] { b_ContaClick(); }));
     connect(btnEspCobranca, &QToolButton::clicked, this, guard([this] { btnEspCobrancaClick(); }));
+    connect(B_Reabrir, &QToolButton::clicked, this, guard([this] { B_ReabrirClick(); }));
+    connect(btnBoleto, &QToolButton::clicked, this, guard([this] { btnBoletoClick(); }));
+    connect(B_AdicionaCte, &QToolButton::clicked, this, guard([this] { B_AdicionaCteClick(); }));
+    connect(B_ExcluiCte, &QToolButton::clicked, this, guard([this] { B_ExcluiCteClick(); }));
     Edit_Conta->installEventFilter(this);
     edtEspCobranca->installEventFilter(this);
 }
@@ -262,7 +278,6 @@ void TF_FaturaCTeDetalhe::buildDocuments()
         b->setObjectName(name);
         b->setText(sign);
         b->setFixedSize(28, 28);
-        b->setEnabled(false);
         strip->addWidget(b);
         return b;
     };
@@ -277,8 +292,31 @@ void TF_FaturaCTeDetalhe::buildDocuments()
 
     B_Reabrir = addToolButton(QStringLiteral("B_Reabrir"), style()->standardIcon(QStyle::SP_BrowserReload));
     btnBoleto = addToolButton(QStringLiteral("btnBoleto"), style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    for (QToolButton *b : {B_Reabrir, btnBoleto})
-        b->setEnabled(false);
+}
+
+void TF_FaturaCTeDetalhe::buildTitulo()
+{
+    pnlTituloConvertido = new QFrame(clientArea());
+    pnlTituloConvertido->setObjectName(QStringLiteral("pnlTituloConvertido"));
+    pnlTituloConvertido->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(pnlTituloConvertido);
+    row->setContentsMargins(10, 4, 10, 4);
+    const auto par = [&](const QString &rotulo, const QString &name) {
+        auto *l = new QLabel(pnlTituloConvertido);
+        l->setObjectName(rotulo);
+        row->addWidget(l);
+        QLabel *v = valor(pnlTituloConvertido, name);
+        row->addWidget(v);
+        row->addSpacing(16);
+        return v;
+    };
+    L_TituloConvertido = par(QStringLiteral("lblTituloConvertido"), QStringLiteral("L_TituloConvertido"));
+    L_ChaveTitulo = par(QStringLiteral("lblChaveTitulo"), QStringLiteral("L_ChaveTitulo"));
+    L_ValorTitulo = par(QStringLiteral("lblValorTitulo"), QStringLiteral("L_ValorTitulo"));
+    L_ValorAberto = par(QStringLiteral("lblValorAberto"), QStringLiteral("L_ValorAberto"));
+    row->addStretch(1);
+    pnlTituloConvertido->hide();
+    clientArea()->layout()->addWidget(pnlTituloConvertido);
 }
 
 void TF_FaturaCTeDetalhe::retranslate()
@@ -299,13 +337,19 @@ void TF_FaturaCTeDetalhe::retranslate()
     btnEspCobranca->setToolTip(tr("Pesquisa a espécie de cobrança (F3)"));
     pgcDocumentos->setTabText(0, tr("Documentos"));
     pgcDocumentos->setTabText(1, tr("Observação"));
-    B_Reabrir->setText(tr("&Reabrir"));
+    if (m_lista->MainTable->active() && campo(QStringLiteral("SITUACAO")).asString() == QLatin1String("A"))
+        B_Reabrir->setText(tr("&Fechar"));
+    else
+        B_Reabrir->setText(tr("&Reabrir"));
     btnBoleto->setText(tr("&Boleto"));
-    const QString pendente = tr("Ainda não disponível nesta versão.");
-    B_Reabrir->setToolTip(pendente);
-    btnBoleto->setToolTip(pendente);
-    B_AdicionaCte->setToolTip(tr("Inclui CT-e") + QStringLiteral(" — ") + pendente);
-    B_ExcluiCte->setToolTip(tr("Exclui CT-e") + QStringLiteral(" — ") + pendente);
+    B_AdicionaCte->setToolTip(tr("Inclui CT-e"));
+    B_ExcluiCte->setToolTip(tr("Exclui CT-e"));
+    const QList<QPair<const char *, QString>> titulo = {{"lblTituloConvertido", tr("Título Convertido")},
+                                                        {"lblChaveTitulo", tr("Chave Título")},
+                                                        {"lblValorTitulo", tr("Valor Título")},
+                                                        {"lblValorAberto", tr("Valor em Aberto")}};
+    for (const auto &[name, text] : titulo)
+        pnlTituloConvertido->findChild<QLabel *>(QLatin1String(name))->setText(text);
 
     using korva::ui::GridColumn;
     QList<GridColumn> cols;
@@ -395,15 +439,21 @@ void TF_FaturaCTeDetalhe::FormShow(QObject *Sender)
     }
     ValidaEspecie(true);
     AbreCtes();
+    ConfereVencimento();
     v_codigo_banco_especie = 0;
     v_existe_conta_corrente_especie = 0;
     v_tipo_especie_cobranca = QStringLiteral(" ");
     PesquisarConta = false;
     seq_conta = 0;
+    AbreTituloConvertido();
     if (edtEspCobranca->isEnabled() && edtEspCobranca->isVisible())
         edtEspCobranca->setFocus();
     const bool cancelada = campo(QStringLiteral("SITUACAO")).asString() == QLatin1String("C");
-    pnlFatura->setEnabled(!cancelada);
+    if (cancelada) {
+        pnlCteCad->setEnabled(false);
+        pnlFatura->setEnabled(false);
+    }
+    B_Reabrir->setEnabled(!cancelada);
     B_Grava->setEnabled(!cancelada);
     Grava1->setEnabled(!cancelada);
 }

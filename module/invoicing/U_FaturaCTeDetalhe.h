@@ -12,10 +12,12 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class TF_Fatura_CTe;
+class TF_FaturaCTeDetalheCTe;
 
 namespace korva::db {
 class Field;
 class Query;
+class UpdateSql;
 } // namespace korva::db
 namespace korva::ui {
 class DataSource;
@@ -50,7 +52,13 @@ public:
     QToolButton *btnEspCobranca = nullptr;
     QLabel *txtEspCobranca = nullptr;
     korva::ui::DBCheckBox *cbxObrigaComplemento = nullptr;
-    // Commands of the invoice's life (close/reopen, slip, add and remove CT-e): shown, disabled until built.
+    // The receivable title of a closed invoice.
+    QFrame *pnlTituloConvertido = nullptr;
+    QLabel *L_TituloConvertido = nullptr;
+    QLabel *L_ChaveTitulo = nullptr;
+    QLabel *L_ValorTitulo = nullptr;
+    QLabel *L_ValorAberto = nullptr;
+    // Commands of the invoice's life: close or reopen, slip, add and remove CT-e.
     QToolButton *B_Reabrir = nullptr;
     QToolButton *btnBoleto = nullptr;
     QFrame *pnlCteCad = nullptr;
@@ -62,6 +70,9 @@ public:
     korva::db::Query *qryCte = nullptr;
     korva::ui::DataSource *dsCte = nullptr;
     korva::db::Query *Q_Conta = nullptr;
+    korva::db::Query *Q_TituloConvertido = nullptr;
+    // The CT-e selection, opened on a placeholder row of qryCte.
+    TF_FaturaCTeDetalheCTe *F_FaturaCTeDetalheCTe = nullptr;
 
     // Reopens the CT-e documents of the list's current invoice.
     void AbreCtes();
@@ -74,12 +85,26 @@ public:
     void ValidaEspecie(bool Exibir);
     void btnEspCobrancaClick();
 
+    // The invoice's life (U_FaturaCTeDetalheComandos.cpp).
+    void B_ReabrirClick();
+    void B_AdicionaCteClick();
+    void B_ExcluiCteClick();
+    void btnBoletoClick();
+    // Revalidates a changed due date through the package, then sets the commands by the invoice's state.
+    void ConfereVencimento();
+    // The title's bank checks before a close or reopen, and the offer of a full cancellation.
+    void ConfereCancelamento(double idFatura);
+    void AbreTituloConvertido();
+
 protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
+    void buildTitulo();
+    void qryCteAfterPost();
+    void comandosPorSituacao();
     void buildDocuments();
     void retranslate();
     void abreConta(const QVariant &sequencial);
@@ -95,4 +120,5 @@ private:
     bool PesquisarConta = false;
     bool FaturaCancelada = false;
     QVariant seq_conta = 0;
+    korva::db::UpdateSql *updCte = nullptr;
 };

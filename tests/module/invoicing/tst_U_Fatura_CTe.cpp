@@ -773,6 +773,8 @@ private slots:
     // cancelling it leaves no account named.
     void sharedAccountNumber()
     {
+        // Only an open invoice's header can be edited (an earlier case closes one behind the list's back).
+        c->exec("update korva_fis.cte_fatura set situacao = 'A' where id_cte_fatura = 2");
         auto f = openList();
         locate(*f, true, true, true);
         QVERIFY(f->MainTable->locate("NUMERO_FATURA", scalar("select numero_fatura from korva_fis.cte_fatura "
