@@ -1,7 +1,8 @@
 // The invoice detail's commands over the invoice's life: add and remove CT-e, close and reopen (with the
 // full cancellation a withdrawn bank title allows), the due-date revalidation, the receivable title strip
 // and the slip command up to its hand-over. The database work is U_FaturaOperacoes', shared with the
-// command line; this file adds the dialogs and the form's state.
+// command line; this file adds the dialogs and the form's state. A message is shown after the commit, never
+// while the transaction holds the database for every other clerk.
 #include "module/invoicing/U_FaturaCTeDetalhe.h"
 
 #include "module/dbroutines/U_ClausulaIn.h"
@@ -108,8 +109,8 @@ void TF_FaturaCTeDetalhe::ConfereVencimento()
         } catch (const korva::Error &e) {
             falhaDoPacote(e, t);
         }
-        korva::ui::showMessage(MsgKind::Information, kSucesso);
         t.commit();
+        korva::ui::showMessage(MsgKind::Information, kSucesso);
     }
     comandosPorSituacao();
 }
@@ -127,8 +128,8 @@ void TF_FaturaCTeDetalhe::B_AdicionaCteClick()
         mostraEAborta(r);
     }
     F_FaturaCTeDetalheCTe->NovoRegistro(qryCte);
-    // Left without saving: the placeholder goes.
-    if (qryCte->state() == korva::db::DataSetState::Insert)
+    // Left without saving (or after a refused save): the placeholder goes.
+    if (editando(qryCte))
         qryCte->cancel();
 }
 
@@ -145,11 +146,12 @@ void TF_FaturaCTeDetalhe::qryCteAfterPost()
                                    campo(QStringLiteral("DATA_VENCIMENTO")).asDateTime(),
                                    campo(QStringLiteral("CODIGO_INSTRUCAO")).asFloat(), id);
     } catch (const korva::Error &e) {
+        t.rollback();
         AbreCtes();
         falhaDoPacote(e, t);
     }
-    korva::ui::showMessage(MsgKind::Information, kSucesso);
     t.commit();
+    korva::ui::showMessage(MsgKind::Information, kSucesso);
     AbreCtes();
     ConfereVencimento();
 }
@@ -230,11 +232,12 @@ void TF_FaturaCTeDetalhe::B_ReabrirClick()
         } catch (const korva::Error &e) {
             falhaDoPacote(e, t);
         }
-        korva::ui::showMessage(MsgKind::Information, kSucesso);
         m_lista->atualizaSituacaoFatura(id, alvo);
         comandosPorSituacao();
     }
     t.commit();
+    if (!FaturaCancelada)
+        korva::ui::showMessage(MsgKind::Information, kSucesso);
     AbreTituloConvertido();
 }
 

@@ -1,0 +1,274 @@
+// The invoice detail's commands as a clerk uses them, every question answered both ways, and the
+// database checked after each: close and reopen, full cancellation, add and remove CT-e, the slip refusals.
+#include "module/invoicing/U_FaturaCTeDetalhe.h"
+#include "module/invoicing/U_FaturaCTeDetalheCTe.h"
+#include "module/invoicing/U_FaturaOperacoes.h"
+#include "module/invoicing/U_Fatura_CTe.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/guard.h"
+#include "tests/support/erpfixture.h"
+#include "tests/support/erpqueries.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/modaldriver.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace korva;
+using ui::MsgAnswer;
+
+// Demo invoices (fixture year 24): 1 open with CT-e 92, 300, 304; 5 closed, title never at the bank;
+// 9 closed, its title registered and withdrawn; 10 cancelled.
+class TstDetalheComandos : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<test::ModuleDatabase> fixture;
+    db::Connection *c = nullptr;
+    QStringList errors;
+    bool invariantBrokenOnPurpose = false;
+
+    QVariant scalar(const QString &sql, const QVariantList &values = {})
+    {
+        const db::ResultSet r = c->exec(sql, values);
+        return r.rows.empty() ? QVariant() : r.rows[0][0];
+    }
+    QString situacao(int id)
+    {
+        return scalar("select situacao || nvl2(sequencial_titulo_convertido, '+titulo', '') from korva_fis.cte_fatura "
+                      "where id_cte_fatura = :id",
+                      {id})
+            .toString();
+    }
+    QList<int> itens(int id)
+    {
+        QList<int> l;
+        for (const auto &r : c->exec("select id_cte from korva_fis.cte_fatura_item where id_cte_fatura = :id order by 1",
+                                     {id})
+                 .rows)
+            l << r[0].toInt();
+        return l;
+    }
+    // The list on every invoice of company 1, the detail opened on `id` and handed to `script`.
+    void noDetalhe(int id, const std::function<void(TF_FaturaCTeDetalhe *)> &script, test::ModalDriver &modal)
+    {
+        TF_Fatura_CTe lista;
+        lista.show();
+        lista.cbAbertas->setChecked(true);
+        lista.cbFechadas->setChecked(true);
+        lista.cbcanceladas->setChecked(true);
+        lista.B_Localiza->click();
+        QVERIFY(lista.MainTable->locate("ID_CTE_FATURA", id));
+        modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
+            script(static_cast<TF_FaturaCTeDetalhe *>(w));
+            test::rejectWindow(w);
+        });
+        lista.B_Altera->click();
+        QCOMPARE(modal.pendingScripts(), 0);
+    }
+
+    // The selection's script: tick the CT-e and save (then close the form, when the save left it open).
+    static void marcaESalva(test::ModalDriver &modal, int idCte)
+    {
+        modal.expect("F_FaturaCTeDetalheCTe", [idCte](QWidget *w) {
+            auto *s = static_cast<TF_FaturaCTeDetalheCTe *>(w);
+            QVERIFY(s->qrySelecionaCte->locate("ID_CTE", idCte));
+            s->cxgSelecionaCTe->dataModel()->setChecked(s->qrySelecionaCte->recNo() - 1, 0, true);
+            s->B_Grava->click();
+            if (w->isVisible())
+                test::rejectWindow(w);
+        });
+    }
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<test::ModuleDatabase>();
+        c = fixture->connection;
+        c->exec("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;", {1});
+        errors.clear();
+        invariantBrokenOnPurpose = false;
+        ui::setExceptionHandler([this](const std::exception &e) { errors << QString::fromUtf8(e.what()); });
+    }
+    void cleanup()
+    {
+        QVERIFY(!c->inTransaction());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        for (const auto &[rule, sql] : test::invoiceInvariants())
+            QVERIFY2(invariantBrokenOnPurpose || scalar(sql).toInt() == 0, qPrintable(rule));
+        fixture.reset();
+    }
+
+    void closeAndReopenBothAnswers()
+    {
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            1,
+            [&](TF_FaturaCTeDetalhe *d) {
+                QCOMPARE(d->B_Reabrir->text(), QStringLiteral("&Fechar"));
+                QVERIFY(!d->pnlTituloConvertido->isVisible());
+                messages.answer(MsgAnswer::No);
+                d->B_Reabrir->click();
+                QCOMPARE(situacao(1), QStringLiteral("A"));
+                messages.clear();
+                d->B_Reabrir->click();  // Yes by default
+                QCOMPARE(messages.texts(),
+                         (QStringList{"Deseja realmente Fechar a Fatura?", "Operação Realizada com sucesso!"}));
+                QCOMPARE(situacao(1), QStringLiteral("F+titulo"));
+                QCOMPARE(d->B_Reabrir->text(), QStringLiteral("&Reabrir"));
+                QVERIFY(!d->pnlFatura->isEnabled());
+                QVERIFY(!d->pnlCteCad->isEnabled());
+                QVERIFY(d->pnlTituloConvertido->isVisible());
+                QCOMPARE(d->L_ChaveTitulo->text().toDouble(),
+                         scalar("select sequencial_titulo_convertido from korva_fis.cte_fatura where id_cte_fatura = 1")
+                             .toDouble());
+                messages.clear();
+                d->B_Reabrir->click();
+                QCOMPARE(messages.texts().value(0), QStringLiteral("Deseja realmente Reabrir a Fatura?"));
+                QCOMPARE(situacao(1), QStringLiteral("A"));
+                QVERIFY(d->pnlFatura->isEnabled());
+                QVERIFY(!d->pnlTituloConvertido->isVisible());
+            },
+            modal);
+    }
+
+    void fullCancellationBothAnswers_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("yes: cancelled, read-only") << true << "C";
+        QTest::newRow("no: reopened") << false << "A";
+    }
+    void fullCancellationBothAnswers()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QString, state);
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            9,
+            [&](TF_FaturaCTeDetalhe *d) {
+                messages.answer(MsgAnswer::Yes).answer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+                d->B_Reabrir->click();
+                QCOMPARE(messages.texts().value(1), fatura::PerguntaCancelamento());
+                QCOMPARE(situacao(9), state);
+                QCOMPARE(d->B_Reabrir->isEnabled(), !yes);
+                QCOMPARE(d->B_Grava->isEnabled(), !yes);
+                QCOMPARE(d->pnlFatura->isEnabled(), !yes);
+            },
+            modal);
+    }
+
+    void bankRefusalStopsAndRollsBack()
+    {
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            8,
+            [&](TF_FaturaCTeDetalhe *d) {
+                d->B_Reabrir->click();
+                QCOMPARE(messages.count(), 2);
+                QVERIFY(messages.last().text.startsWith("ATENÇÃO. O Titulo foi gerado boleto e enviado a banco."));
+                QCOMPARE(situacao(8), QStringLiteral("F+titulo"));
+            },
+            modal);
+    }
+
+    void addThroughTheSelectionOnce()
+    {
+        fatura::RemoveCtes(1, {304});
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            1,
+            [&](TF_FaturaCTeDetalhe *d) {
+                marcaESalva(modal, 304);
+                d->B_AdicionaCte->click();
+                QCOMPARE(messages.texts(), QStringList{"Operação Realizada com sucesso!"});
+                QCOMPARE(d->qryCte->recordCount(), 3);
+                QCOMPARE(d->qryCte->state(), db::DataSetState::Browse);
+            },
+            modal);
+        QCOMPARE(itens(1), (QList<int>{92, 300, 304}));
+    }
+
+    void refusedPackageCallLeavesNoItems()
+    {
+        fatura::RemoveCtes(1, {304});
+        c->exec("update korva_fis.cte_fatura set data_vencimento = data_emissao - 1 where id_cte_fatura = 1");
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            1,
+            [&](TF_FaturaCTeDetalhe *d) {
+                marcaESalva(modal, 304);
+                d->B_AdicionaCte->click();
+                QVERIFY2(messages.texts().value(0).startsWith("ORA-20003"), qPrintable(messages.texts().join('|')));
+                QCOMPARE(d->qryCte->recordCount(), 2);
+            },
+            modal);
+        QCOMPARE(itens(1), (QList<int>{92, 300}));
+    }
+
+    void removeBothAnswers()
+    {
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            1,
+            [&](TF_FaturaCTeDetalhe *d) {
+                QVERIFY(d->qryCte->locate("ID_CTE", 300));
+                messages.answer(MsgAnswer::No);
+                d->B_ExcluiCte->click();
+                QCOMPARE(messages.texts(), QStringList{"Deseja excluir o CT-e dessa Fatura?"});
+                QCOMPARE(d->qryCte->recordCount(), 3);
+                QVERIFY(d->qryCte->locate("ID_CTE", 300));
+                d->B_ExcluiCte->click();
+                QCOMPARE(d->qryCte->recordCount(), 2);
+            },
+            modal);
+        QCOMPARE(itens(1), (QList<int>{92, 304}));
+    }
+
+    void slipRefusalsInOrder_data()
+    {
+        QTest::addColumn<int>("invoice");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("open") << 1 << ""
+                              << "ATENÇÃO: A Fatura está com situação Aberta. É necessário Fechar a Fatura para "
+                                 "posteriormente gerar o Boleto.";
+        QTest::newRow("no title") << 5 << "update korva_fis.cte_fatura set sequencial_titulo_convertido = null where id_cte_fatura = 5"
+                                  << "ATENÇÃO: A Fatura não possui um Titulo Convertido, portanto não é possível gerar o "
+                                     "Boleto.";
+        QTest::newRow("not a bank collection")
+            << 5 << "update korva_fin.especie_cobranca set tipo = 'CA' where id_especie_cobranca = (select id_especie_cobranca from korva_fis.cte_fatura where id_cte_fatura = 5)"
+            << "ATENÇÃO: O Titulo gerado não possui Espécie de Cobrança para Geração de Boleto ou que seja do tipo "
+               "\"Cobrança Bancária\".";
+    }
+    void slipRefusalsInOrder()
+    {
+        QFETCH(int, invoice);
+        QFETCH(QString, setup);
+        QFETCH(QString, text);
+        if (!setup.isEmpty())
+            c->exec(setup);
+        invariantBrokenOnPurpose = setup.contains("sequencial_titulo_convertido = null");
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            invoice, [&](TF_FaturaCTeDetalhe *d) { d->btnBoleto->click(); }, modal);
+        QCOMPARE(messages.texts(), QStringList{text});
+        QCOMPARE(scalar("select count(*) from korva.clausula_in where chave = 10").toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TstDetalheComandos)
+#include "tst_U_FaturaCTeDetalheComandos.moc"
