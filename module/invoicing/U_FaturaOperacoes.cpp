@@ -1,6 +1,7 @@
 #include "module/invoicing/U_FaturaOperacoes.h"
 
 #include "module/dbroutines/U_Consultas.h"
+#include "module/invoicing/U_FaturaModelo.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -246,11 +247,34 @@ void AtualizaSituacao(double idFatura, const QString &situacao)
 // Each operation reads the invoice inside its transaction, which holds the write lock: another session's
 // change to the same invoice is either wholly before (and seen) or wholly after.
 
+// The CT-e the selection would offer for the invoice's customer (the window never shows any other).
+void ConfereCandidatos(const Fatura &f, const QList<double> &ctes)
+{
+    auto q = ConsultaTemporaria(sqlSelecionaCte());
+    q->paramByName(QStringLiteral("ID_TOMADOR")).setAsFloat(f.idTomador);
+    q->paramByName(QStringLiteral("NUMERO_CTE")).setAsFloat(0);
+    q->paramByName(QStringLiteral("PRODUTO")).setAsString(QStringLiteral("<TODOS>"));
+    q->paramByName(QStringLiteral("DATA_INICIO")).clear();
+    q->paramByName(QStringLiteral("DATA_FINAL")).clear();
+    q->open();
+    QSet<double> oferecidos;
+    for (q->first(); !q->eof(); q->next())
+        oferecidos.insert(q->fieldByName(QStringLiteral("ID_CTE")).asFloat());
+    for (double cte : ctes)
+        if (!oferecidos.contains(cte))
+            throw Recusa(TipoMensagem::Erro,
+                         QStringLiteral("O CT-e %1 não está disponível para a fatura %2: é de outro tomador, está "
+                                        "cancelado, sem título em aberto ou já pertence a outra fatura.")
+                             .arg(cte, 0, 'f', 0)
+                             .arg(f.numero));
+}
+
 int AdicionaCtes(double idFatura, const QList<double> &ctes)
 {
     Transacao t;
     const Fatura f = LeFatura(idFatura);
     ConfereAberta(f.situacao);
+    ConfereCandidatos(f, ctes);
     const int n = InsereItens(f.id, ctes);
     ChamaFecharReabrir(f.situacao, 0, f.vencimento, f.codigoInstrucao, f.id);
     t.commit();

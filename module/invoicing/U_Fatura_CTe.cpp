@@ -552,6 +552,12 @@ void TF_Fatura_CTe::MainTableBeforePost()
         recusa(MsgKind::Error, tr("Atenção! É necessário informar a Espécie de Cobrança. Por favor, verifique!"));
     if (vazio("SEQUENCIAL_CONTA_CORRENTE"))
         recusa(MsgKind::Error, tr("Atenção! É necessário informar a Conta Corrente. Por favor, verifique!"));
+    // The package refuses such an invoice when it is closed; saying it now keeps the clerk's edit.
+    const QDate emissao = MainTable->fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime().date();
+    const QDate vencimento = MainTable->fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime().date();
+    if (emissao.isValid() && vencimento.isValid() && vencimento < emissao)
+        recusa(MsgKind::Error, tr("Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, "
+                                  "verifique!"));
 }
 
 void TF_Fatura_CTe::B_AlteraClick(QObject *Sender)

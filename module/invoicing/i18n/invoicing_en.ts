@@ -12,10 +12,6 @@
         <translation>&amp;Slip</translation>
     </message>
     <message>
-        <source>Ainda não disponível nesta versão.</source>
-        <translation>Not available in this version yet.</translation>
-    </message>
-    <message>
         <source>Inclui CT-e</source>
         <translation>Add CT-e</translation>
     </message>
@@ -126,6 +122,181 @@
     <message>
         <source>Espécie de Cobrança inválida ou não cadastrada.</source>
         <translation>Invalid or unregistered collection type.</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Título Convertido</source>
+        <translation>Converted Title</translation>
+    </message>
+    <message>
+        <source>Chave Título</source>
+        <translation>Title Key</translation>
+    </message>
+    <message>
+        <source>Valor Título</source>
+        <translation>Title Amount</translation>
+    </message>
+    <message>
+        <source>Valor em Aberto</source>
+        <translation>Open Amount</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o CT-e dessa Fatura?</source>
+        <translation>Remove this CT-e from the invoice?</translation>
+    </message>
+    <message>
+        <source>Erro em excluir CT-e: </source>
+        <translation>Error removing CT-e: </translation>
+    </message>
+    <message>
+        <source>Deseja realmente Fechar a Fatura?</source>
+        <translation>Do you really want to close the invoice?</translation>
+    </message>
+    <message>
+        <source>Deseja realmente Reabrir a Fatura?</source>
+        <translation>Do you really want to reopen the invoice?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: A Fatura está com situação Aberta. É necessário Fechar a Fatura para posteriormente gerar o Boleto.</source>
+        <translation>ATTENTION: The invoice is open. Close the invoice first, then generate the bank slip.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: A Fatura não possui um Titulo Convertido, portanto não é possível gerar o Boleto.</source>
+        <translation>ATTENTION: The invoice has no converted title, so no bank slip can be generated.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O Titulo gerado não possui Espécie de Cobrança para Geração de Boleto ou que seja do tipo </source>
+        <translation>ATTENTION: The generated title has no collection type for bank slips, or one of the type </translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Não é possivel imprimir o boleto, porque essa Fatura está Cancelada e o título já liquidado.</source>
+        <translation>ATTENTION: The bank slip cannot be printed because this invoice is cancelled and its title settled.</translation>
+    </message>
+    <message>
+        <source>O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está disponível nesta versão.</source>
+        <translation>Title %1 is ready for its bank slip, but issuing bank slips is not available in this version yet.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FaturaCTeDetalheCTe</name>
+    <message>
+        <source>Detalhes Fatura Selecionar CTe</source>
+        <translation>Invoice Details Select CT-e</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>Tomador</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Número CTe</source>
+        <translation>CTe number</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Periodo Emissão</source>
+        <translation>Issue period</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert selection</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Unmark all</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Viagem</source>
+        <translation>Trip</translation>
+    </message>
+    <message>
+        <source>Ticket</source>
+        <translation>Ticket</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issued</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Taxa</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>Seguro</source>
+        <translation>Insurance</translation>
+    </message>
+    <message>
+        <source>Valor Bruto</source>
+        <translation>Gross amount</translation>
+    </message>
+    <message>
+        <source>Valor Líquido</source>
+        <translation>Net amount</translation>
+    </message>
+    <message>
+        <source>CTe</source>
+        <translation>CTe</translation>
+    </message>
+    <message>
+        <source>Não foi possivél localizar documento(s) no periodo informado!</source>
+        <translation>No document could be found in the given period!</translation>
+    </message>
+    <message>
+        <source>Não foi possivél Localizar Documento(s)</source>
+        <translation>No document could be found</translation>
     </message>
 </context>
 <context>
@@ -278,124 +449,9 @@
         <source>Por favor selecione um Fatura para continuar!</source>
         <translation>Please select an invoice to continue!</translation>
     </message>
-</context>
-<context>
-    <name>TF_FaturaCTeDetalheCTe</name>
     <message>
-        <source>Detalhes Fatura Selecionar CTe</source>
-        <translation>Invoice Details Select CT-e</translation>
-    </message>
-    <message>
-        <source>&amp;Localizar</source>
-        <translation>&amp;Find</translation>
-    </message>
-    <message>
-        <source>Filtros</source>
-        <translation>Filters</translation>
-    </message>
-    <message>
-        <source>Tomador</source>
-        <translation>Customer</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Product</translation>
-    </message>
-    <message>
-        <source>Número CTe</source>
-        <translation>CTe number</translation>
-    </message>
-    <message>
-        <source>até</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>Periodo Emissão</source>
-        <translation>Issue period</translation>
-    </message>
-    <message>
-        <source>Inverter Seleção</source>
-        <translation>Invert selection</translation>
-    </message>
-    <message>
-        <source>Desmarcar Todos</source>
-        <translation>Unmark all</translation>
-    </message>
-    <message>
-        <source>Selecionar Todos</source>
-        <translation>Select all</translation>
-    </message>
-    <message>
-        <source>Modelo</source>
-        <translation>Model</translation>
-    </message>
-    <message>
-        <source>Espécie</source>
-        <translation>Kind</translation>
-    </message>
-    <message>
-        <source>Série</source>
-        <translation>Series</translation>
-    </message>
-    <message>
-        <source>Documento</source>
-        <translation>Document</translation>
-    </message>
-    <message>
-        <source>Viagem</source>
-        <translation>Trip</translation>
-    </message>
-    <message>
-        <source>Ticket</source>
-        <translation>Ticket</translation>
-    </message>
-    <message>
-        <source>Origem</source>
-        <translation>Origin</translation>
-    </message>
-    <message>
-        <source>Destino</source>
-        <translation>Destination</translation>
-    </message>
-    <message>
-        <source>Emissão</source>
-        <translation>Issued</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Weight</translation>
-    </message>
-    <message>
-        <source>Taxa</source>
-        <translation>Rate</translation>
-    </message>
-    <message>
-        <source>Quebra</source>
-        <translation>Loss</translation>
-    </message>
-    <message>
-        <source>Seguro</source>
-        <translation>Insurance</translation>
-    </message>
-    <message>
-        <source>Valor Bruto</source>
-        <translation>Gross amount</translation>
-    </message>
-    <message>
-        <source>Valor Líquido</source>
-        <translation>Net amount</translation>
-    </message>
-    <message>
-        <source>CTe</source>
-        <translation>CTe</translation>
-    </message>
-    <message>
-        <source>Não foi possivél localizar documento(s) no periodo informado!</source>
-        <translation>No document could be found in the given period!</translation>
-    </message>
-    <message>
-        <source>Não foi possivél Localizar Documento(s)</source>
-        <translation>No document could be found</translation>
+        <source>Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, verifique!</source>
+        <translation>Attention! The due date cannot be earlier than the issue date. Please check!</translation>
     </message>
 </context>
 </TS>

@@ -12,10 +12,6 @@
         <translation>&amp;Boleto</translation>
     </message>
     <message>
-        <source>Ainda não disponível nesta versão.</source>
-        <translation>Aún no disponible en esta versión.</translation>
-    </message>
-    <message>
         <source>Inclui CT-e</source>
         <translation>Incluye CT-e</translation>
     </message>
@@ -126,6 +122,181 @@
     <message>
         <source>Espécie de Cobrança inválida ou não cadastrada.</source>
         <translation>Especie de cobro inválida o no registrada.</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Título Convertido</source>
+        <translation>Título Convertido</translation>
+    </message>
+    <message>
+        <source>Chave Título</source>
+        <translation>Clave Título</translation>
+    </message>
+    <message>
+        <source>Valor Título</source>
+        <translation>Valor Título</translation>
+    </message>
+    <message>
+        <source>Valor em Aberto</source>
+        <translation>Valor Pendiente</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o CT-e dessa Fatura?</source>
+        <translation>¿Desea excluir el CT-e de esta Factura?</translation>
+    </message>
+    <message>
+        <source>Erro em excluir CT-e: </source>
+        <translation>Error al excluir CT-e: </translation>
+    </message>
+    <message>
+        <source>Deseja realmente Fechar a Fatura?</source>
+        <translation>¿Desea realmente Cerrar la Factura?</translation>
+    </message>
+    <message>
+        <source>Deseja realmente Reabrir a Fatura?</source>
+        <translation>¿Desea realmente Reabrir la Factura?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: A Fatura está com situação Aberta. É necessário Fechar a Fatura para posteriormente gerar o Boleto.</source>
+        <translation>ATENCIÓN: La Factura está Abierta. Es necesario Cerrar la Factura para después generar el Boleto.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: A Fatura não possui um Titulo Convertido, portanto não é possível gerar o Boleto.</source>
+        <translation>ATENCIÓN: La Factura no tiene un Título Convertido, por lo tanto no es posible generar el Boleto.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O Titulo gerado não possui Espécie de Cobrança para Geração de Boleto ou que seja do tipo </source>
+        <translation>ATENCIÓN: El Título generado no tiene Especie de Cobranza para Generación de Boleto o que sea del tipo </translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Não é possivel imprimir o boleto, porque essa Fatura está Cancelada e o título já liquidado.</source>
+        <translation>ATENCIÓN: No es posible imprimir el boleto, porque esta Factura está Cancelada y el título ya liquidado.</translation>
+    </message>
+    <message>
+        <source>O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está disponível nesta versão.</source>
+        <translation>El título %1 está listo para el boleto, pero la emisión de boletos aún no está disponible en esta versión.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FaturaCTeDetalheCTe</name>
+    <message>
+        <source>Detalhes Fatura Selecionar CTe</source>
+        <translation>Detalles Factura Seleccionar CTe</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Tomador</source>
+        <translation>Tomador</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Número CTe</source>
+        <translation>Número CTe</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>hasta</translation>
+    </message>
+    <message>
+        <source>Periodo Emissão</source>
+        <translation>Período emisión</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir selección</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar todos</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar todos</translation>
+    </message>
+    <message>
+        <source>Modelo</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Viagem</source>
+        <translation>Viaje</translation>
+    </message>
+    <message>
+        <source>Ticket</source>
+        <translation>Ticket</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Taxa</source>
+        <translation>Tarifa</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Pérdida</translation>
+    </message>
+    <message>
+        <source>Seguro</source>
+        <translation>Seguro</translation>
+    </message>
+    <message>
+        <source>Valor Bruto</source>
+        <translation>Valor bruto</translation>
+    </message>
+    <message>
+        <source>Valor Líquido</source>
+        <translation>Valor neto</translation>
+    </message>
+    <message>
+        <source>CTe</source>
+        <translation>CTe</translation>
+    </message>
+    <message>
+        <source>Não foi possivél localizar documento(s) no periodo informado!</source>
+        <translation>¡No fue posible localizar documento(s) en el período informado!</translation>
+    </message>
+    <message>
+        <source>Não foi possivél Localizar Documento(s)</source>
+        <translation>No fue posible localizar documento(s)</translation>
     </message>
 </context>
 <context>
@@ -278,124 +449,9 @@
         <source>Por favor selecione um Fatura para continuar!</source>
         <translation>¡Por favor seleccione una factura para continuar!</translation>
     </message>
-</context>
-<context>
-    <name>TF_FaturaCTeDetalheCTe</name>
     <message>
-        <source>Detalhes Fatura Selecionar CTe</source>
-        <translation>Detalles Factura Seleccionar CTe</translation>
-    </message>
-    <message>
-        <source>&amp;Localizar</source>
-        <translation>&amp;Localizar</translation>
-    </message>
-    <message>
-        <source>Filtros</source>
-        <translation>Filtros</translation>
-    </message>
-    <message>
-        <source>Tomador</source>
-        <translation>Tomador</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Producto</translation>
-    </message>
-    <message>
-        <source>Número CTe</source>
-        <translation>Número CTe</translation>
-    </message>
-    <message>
-        <source>até</source>
-        <translation>hasta</translation>
-    </message>
-    <message>
-        <source>Periodo Emissão</source>
-        <translation>Período emisión</translation>
-    </message>
-    <message>
-        <source>Inverter Seleção</source>
-        <translation>Invertir selección</translation>
-    </message>
-    <message>
-        <source>Desmarcar Todos</source>
-        <translation>Desmarcar todos</translation>
-    </message>
-    <message>
-        <source>Selecionar Todos</source>
-        <translation>Seleccionar todos</translation>
-    </message>
-    <message>
-        <source>Modelo</source>
-        <translation>Modelo</translation>
-    </message>
-    <message>
-        <source>Espécie</source>
-        <translation>Especie</translation>
-    </message>
-    <message>
-        <source>Série</source>
-        <translation>Serie</translation>
-    </message>
-    <message>
-        <source>Documento</source>
-        <translation>Documento</translation>
-    </message>
-    <message>
-        <source>Viagem</source>
-        <translation>Viaje</translation>
-    </message>
-    <message>
-        <source>Ticket</source>
-        <translation>Ticket</translation>
-    </message>
-    <message>
-        <source>Origem</source>
-        <translation>Origen</translation>
-    </message>
-    <message>
-        <source>Destino</source>
-        <translation>Destino</translation>
-    </message>
-    <message>
-        <source>Emissão</source>
-        <translation>Emisión</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Peso</translation>
-    </message>
-    <message>
-        <source>Taxa</source>
-        <translation>Tarifa</translation>
-    </message>
-    <message>
-        <source>Quebra</source>
-        <translation>Pérdida</translation>
-    </message>
-    <message>
-        <source>Seguro</source>
-        <translation>Seguro</translation>
-    </message>
-    <message>
-        <source>Valor Bruto</source>
-        <translation>Valor bruto</translation>
-    </message>
-    <message>
-        <source>Valor Líquido</source>
-        <translation>Valor neto</translation>
-    </message>
-    <message>
-        <source>CTe</source>
-        <translation>CTe</translation>
-    </message>
-    <message>
-        <source>Não foi possivél localizar documento(s) no periodo informado!</source>
-        <translation>¡No fue posible localizar documento(s) en el período informado!</translation>
-    </message>
-    <message>
-        <source>Não foi possivél Localizar Documento(s)</source>
-        <translation>No fue posible localizar documento(s)</translation>
+        <source>Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, verifique!</source>
+        <translation>¡Atención! La Fecha de Vencimiento no puede ser anterior a la Fecha de Emisión. ¡Por favor, verifique!</translation>
     </message>
 </context>
 </TS>

@@ -237,6 +237,25 @@ private slots:
         QCOMPARE(itens(1), (QList<int>{92, 304}));
     }
 
+    void dueDateBeforeIssueRefused()
+    {
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            1,
+            [&](TF_FaturaCTeDetalhe *d) {
+                db::Query *fatura = d->MainTable;
+                fatura->fieldByName("DATA_VENCIMENTO")
+                    .setValue(fatura->fieldByName("DATA_EMISSAO").asDateTime().addDays(-1));
+                d->B_Grava->click();
+                QCOMPARE(messages.texts(), QStringList{"Atenção! A Data de Vencimento não pode ser anterior à Data de "
+                                                       "Emissão. Por favor, verifique!"});
+                QVERIFY(d->isVisible());
+            },
+            modal);
+        QCOMPARE(scalar("select count(*) from korva_fis.cte_fatura where data_vencimento < data_emissao").toInt(), 0);
+    }
+
     void slipRefusalsInOrder_data()
     {
         QTest::addColumn<int>("invoice");

@@ -110,7 +110,9 @@ private slots:
                                             << "database: ORA-20008: A Fatura 000004/24 não possui CT-e para faturar.";
         QTest::newRow("remove foreign CT-e") << "remove" << 4 << "O CT-e 304 não pertence à fatura 000004/24.";
         QTest::newRow("add CT-e of a live invoice")
-            << "add" << 4 << "database: ORA-20006: O CT-e 1146 já pertence à fatura 000001/24.";
+            << "add" << 4
+            << "O CT-e 304 não está disponível para a fatura 000004/24: é de outro tomador, está cancelado, sem título "
+               "em aberto ou já pertence a outra fatura.";
         QTest::newRow("missing invoice") << "close" << 999 << "Fatura 999 não encontrada.";
     }
     void refusals()
@@ -223,8 +225,14 @@ private slots:
         QCOMPARE(situacao(1), QStringLiteral("C"));
         QCOMPARE(scalar("select cancelamento_motivo from korva_fis.cte_fatura where id_cte_fatura = 1").toString(),
                  QStringLiteral("Cliente desistiu"));
-        // Its CT-e are free for another invoice.
-        QCOMPARE(fatura::AdicionaCtes(4, {304}), 1);
+        // Its CT-e are free for another invoice of the customer.
+        c->exec("insert into korva_fis.cte_fatura (id_cte_fatura, numero_fatura, data_emissao, data_vencimento, "
+                "data_criacao, usuario_criacao, codigo_empresa, situacao, id_entidade_tomador, conta_bancaria, "
+                "codigo_instrucao, sequencial_conta_corrente, id_especie_cobranca, desconta_quebra_peso) "
+                "select 9001, '009001/24', data_emissao, data_vencimento, data_criacao, usuario_criacao, "
+                "codigo_empresa, 'A', id_entidade_tomador, conta_bancaria, codigo_instrucao, "
+                "sequencial_conta_corrente, id_especie_cobranca, 0 from korva_fis.cte_fatura where id_cte_fatura = 1");
+        QCOMPARE(fatura::AdicionaCtes(9001, {304, 92}), 2);
         invariants();
     }
 };
