@@ -8,6 +8,7 @@
 #include "module/dbroutines/U_ClausulaIn.h"
 #include "module/dbroutines/U_Consultas.h"
 #include "module/invoicing/U_FaturaCTeDetalheCTe.h"
+#include "module/invoicing/U_FaturaModelo.h"
 #include "module/invoicing/U_FaturaOperacoes.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/slips/U_BoletoHomologado.h"
@@ -269,9 +270,15 @@ void TF_FaturaCTeDetalhe::btnBoletoClick()
     const double titulo = Q_TituloConvertido->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).asFloat();
     LimpaClausulaIn(10);
     InsereClausulaIn(10, titulo);
-    // The slip run takes the title from here; it is not part of this version yet.
+    auto boletos = ConsultaTemporaria(fatura::sqlBoletosDoTitulo());
+    boletos->open();
+    // The slip run (showing a stored slip, or issuing one) takes the title from here; it is not part of this
+    // version yet.
     korva::ui::showMessage(MsgKind::Information,
-                           tr("O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está disponível "
-                              "nesta versão.")
+                           (boletos->isEmpty()
+                                ? tr("O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está "
+                                     "disponível nesta versão.")
+                                : tr("O título %1 já tem boleto emitido, mas a exibição de boletos ainda não está "
+                                     "disponível nesta versão."))
                                .arg(qint64(titulo)));
 }

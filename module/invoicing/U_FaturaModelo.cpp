@@ -131,6 +131,15 @@ QStringList sqlTituloConvertido()
             QStringLiteral(" WHERE F.ID_CTE_FATURA = :ID_CTE_FATURA")};
 }
 
+QStringList sqlBoletosDoTitulo()
+{
+    return {QStringLiteral("SELECT B.ID_TITULO_RECEBER_BOLETO, B.SEQUENCIAL_TITULO_RECEBER, B.NOME_ARQUIVO, B.DATA_CRIACAO"),
+            QStringLiteral("  FROM KORVA_FIN.TITULO_RECEBER_BOLETO B"),
+            QStringLiteral(" WHERE B.SEQUENCIAL_TITULO_RECEBER IN (SELECT CI.NUMERO FROM KORVA.CLAUSULA_IN CI"),
+            QStringLiteral("                                        WHERE CI.CHAVE = 10)"),
+            QStringLiteral(" ORDER BY B.DATA_CRIACAO DESC")};
+}
+
 QString numeroFatura(double id, const QDate &data)
 {
     return QStringLiteral("%1/%2")

@@ -26,6 +26,8 @@ QStringList sqlExcluiFatura();
 QStringList sqlCtesDaFatura();
 // The invoice's receivable title with its open amount (parameter ID_CTE_FATURA).
 QStringList sqlTituloConvertido();
+// The slips stored for the titles of value list 10, newest first (the blob left out).
+QStringList sqlBoletosDoTitulo();
 
 // The ID zero-padded to six digits (more when it has more), "/", the two last digits of the year.
 QString numeroFatura(double id, const QDate &data);

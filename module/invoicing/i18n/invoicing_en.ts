@@ -179,6 +179,10 @@
         <source>O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está disponível nesta versão.</source>
         <translation>Title %1 is ready for its bank slip, but issuing bank slips is not available in this version yet.</translation>
     </message>
+    <message>
+        <source>O título %1 já tem boleto emitido, mas a exibição de boletos ainda não está disponível nesta versão.</source>
+        <translation>Title %1 already has a bank slip, but showing bank slips is not available in this version yet.</translation>
+    </message>
 </context>
 <context>
     <name>TF_FaturaCTeDetalheCTe</name>

@@ -179,6 +179,10 @@
         <source>O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está disponível nesta versão.</source>
         <translation>El título %1 está listo para el boleto, pero la emisión de boletos aún no está disponible en esta versión.</translation>
     </message>
+    <message>
+        <source>O título %1 já tem boleto emitido, mas a exibição de boletos ainda não está disponível nesta versão.</source>
+        <translation>El título %1 ya tiene boleto emitido, pero la visualización de boletos aún no está disponible en esta versión.</translation>
+    </message>
 </context>
 <context>
     <name>TF_FaturaCTeDetalheCTe</name>

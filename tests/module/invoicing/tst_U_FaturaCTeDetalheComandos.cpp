@@ -256,6 +256,33 @@ private slots:
         QCOMPARE(scalar("select count(*) from korva_fis.cte_fatura where data_vencimento < data_emissao").toInt(), 0);
     }
 
+    // Past the refusals and the homologation: the title staged under key 10, and whether a slip is stored said.
+    void slipStagesTheTitle_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none stored") << false << "O título %1 está pronto para o boleto, mas a emissão de boletos ainda "
+                                                  "não está disponível nesta versão.";
+        QTest::newRow("one stored") << true << "O título %1 já tem boleto emitido, mas a exibição de boletos ainda não "
+                                                 "está disponível nesta versão.";
+    }
+    void slipStagesTheTitle()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, text);
+        const int titulo = scalar("select sequencial_titulo_convertido from korva_fis.cte_fatura where id_cte_fatura = 5").toInt();
+        if (stored)
+            c->exec("insert into korva_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, "
+                    "nome_arquivo, data_criacao) values (99001, :t, 'b.pdf', sysdate)",
+                    {titulo});
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(5, [&](TF_FaturaCTeDetalhe *d) { d->btnBoleto->click(); }, modal);
+        QCOMPARE(messages.texts(), QStringList{text.arg(titulo)});
+        QCOMPARE(scalar("select count(*) || ':' || max(numero) from korva.clausula_in where chave = 10").toString(),
+                 QString("1:%1").arg(titulo));
+    }
+
     void slipRefusalsInOrder_data()
     {
         QTest::addColumn<int>("invoice");
