@@ -38,13 +38,15 @@ private slots:
     {
         QFETCH(QString, library);
         QFETCH(QString, oneApiSymbol);
-        const QStringList got = exported(library, true);
-        QVERIFY2(got.contains(oneApiSymbol), qPrintable(oneApiSymbol));
-        static const QRegularExpression api(
-            "^((vtable|VTT|typeinfo|typeinfo name|guard variable|(non-)?virtual thunk) (for|to) )?korva::");
-        for (const QString &symbol : got) {
+        QVERIFY2(exported(library, true).contains(oneApiSymbol), qPrintable(oneApiSymbol));
+        // Mangled names: a demangled template function starts with its return type, which may be anything.
+        // Allowed: names whose outermost scope is korva (members, vtables, type information, thunks, guard
+        // variables, function-local statics); never one in a korva::<library>::detail namespace.
+        static const QRegularExpression api(QStringLiteral("^_Z(TV|TT|TC|TI|TS|GVZ|GV|Z|Th[^N]*|Tv[^N]*)?N[KRVO]*5korva"));
+        static const QRegularExpression detail(QStringLiteral("^_Z[A-Za-z0-9_]*?N[KRVO]*5korva[0-9]+[A-Za-z_]+6detail"));
+        for (const QString &symbol : exported(library, false)) {
             QVERIFY2(api.match(symbol).hasMatch(), qPrintable(symbol));
-            QVERIFY2(!symbol.contains("::detail::"), qPrintable(symbol));
+            QVERIFY2(!detail.match(symbol).hasMatch(), qPrintable(symbol));
         }
     }
 
