@@ -54,13 +54,7 @@ Batch &batch()
         double id = 900000;
         c->startTransaction();
         for (const QVariantList &cliente : clientes) {
-            auto q = ConsultaTemporaria(fatura::sqlSelecionaCte());
-            q->paramByName(QStringLiteral("ID_TOMADOR")).setValue(cliente.at(0));
-            q->paramByName(QStringLiteral("NUMERO_CTE")).setAsFloat(0);
-            q->paramByName(QStringLiteral("PRODUTO")).setAsString(QStringLiteral("<TODOS>"));
-            q->paramByName(QStringLiteral("DATA_INICIO")).clear();
-            q->paramByName(QStringLiteral("DATA_FINAL")).clear();
-            q->open();
+            auto q = fatura::AbreCandidatos(cliente.at(0).toDouble());
             QList<double> ctes;
             for (q->first(); !q->eof(); q->next())
                 if (!ctes.contains(q->fieldByName(QStringLiteral("ID_CTE")).asFloat()))

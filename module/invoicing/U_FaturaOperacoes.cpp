@@ -247,16 +247,22 @@ void AtualizaSituacao(double idFatura, const QString &situacao)
 // Each operation reads the invoice inside its transaction, which holds the write lock: another session's
 // change to the same invoice is either wholly before (and seen) or wholly after.
 
-// The CT-e the selection would offer for the invoice's customer (the window never shows any other).
-void ConfereCandidatos(const Fatura &f, const QList<double> &ctes)
+std::unique_ptr<korva::db::Query> AbreCandidatos(double idTomador)
 {
     auto q = ConsultaTemporaria(sqlSelecionaCte());
-    q->paramByName(QStringLiteral("ID_TOMADOR")).setAsFloat(f.idTomador);
+    q->paramByName(QStringLiteral("ID_TOMADOR")).setAsFloat(idTomador);
     q->paramByName(QStringLiteral("NUMERO_CTE")).setAsFloat(0);
     q->paramByName(QStringLiteral("PRODUTO")).setAsString(QStringLiteral("<TODOS>"));
     q->paramByName(QStringLiteral("DATA_INICIO")).clear();
     q->paramByName(QStringLiteral("DATA_FINAL")).clear();
     q->open();
+    return q;
+}
+
+// The CT-e the selection would offer for the invoice's customer (the window never shows any other).
+void ConfereCandidatos(const Fatura &f, const QList<double> &ctes)
+{
+    auto q = AbreCandidatos(f.idTomador);
     QSet<double> oferecidos;
     for (q->first(); !q->eof(); q->next())
         oferecidos.insert(q->fieldByName(QStringLiteral("ID_CTE")).asFloat());

@@ -11,6 +11,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+
+namespace korva::db {
+class Query;
+}
 
 namespace fatura {
 
@@ -72,6 +77,9 @@ void CancelarFatura(double id_cte_fatura);
 
 // Writes the invoice's state (the package writes it too; the module keeps the row it shows in step).
 void AtualizaSituacao(double idFatura, const QString &situacao);
+
+// Every CT-e the selection offers the customer (no filter), open: the candidate statement of the windows.
+std::unique_ptr<korva::db::Query> AbreCandidatos(double idTomador);
 
 // Inserts the CT-e as items of the invoice, each once, in the order given; returns how many.
 int InsereItens(double idFatura, const QList<double> &ctes);
