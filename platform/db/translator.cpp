@@ -94,6 +94,30 @@ bool isArith(const Token &t)
 }
 
 // The token can end an operand: a following word is an alias, a following sign an operator.
+// Whether the token at i is an item of a SELECT list (not of a VALUES list, a call or another clause):
+// the first clause word found walking back at its own parenthesis depth is SELECT or DISTINCT.
+bool inSelectList(const Tokens &t, int i)
+{
+    int depth = 0;
+    for (int k = i - 1; k >= 0; --k) {
+        if (t[k].isOp(")")) {
+            ++depth;
+        } else if (t[k].isOp("(")) {
+            if (depth == 0)
+                return false;
+            --depth;
+        } else if (depth == 0 && t[k].kind == TokenKind::Word) {
+            if (t[k].isWord("SELECT") || t[k].isWord("DISTINCT"))
+                return true;
+            for (const char *clause : {"FROM", "WHERE", "VALUES", "SET", "INTO", "BY", "ON", "HAVING", "USING", "THEN",
+                                       "ELSE", "WHEN", "RETURNING"})
+                if (t[k].isWord(clause))
+                    return false;
+        }
+    }
+    return false;
+}
+
 bool endsExpression(const Token &p)
 {
     if (p.isOp(")") || p.isWord("END") || p.isWord("NULL"))
@@ -556,7 +580,8 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             const int prev = prevSig(t, i);
             // a bare SYSDATE or USER select item keeps its Oracle column name
             const bool bareItem = (prev >= 0 && (t[prev].isWord("SELECT") || t[prev].isWord("DISTINCT") || t[prev].isOp(",")))
-                                  && (after < 0 || t[after].isOp(",") || t[after].isWord("FROM"));
+                                  && (after < 0 || t[after].isOp(",") || t[after].isWord("FROM"))
+                                  && inSelectList(t, i);
             if (up == "SYSDATE") {
                 out += QStringLiteral("korva_sysdate()");
                 if (bareItem)

@@ -141,6 +141,25 @@ private slots:
         c->exec("INSERT INTO KORVA_FIS.CTE VALUES (3, NULL, TO_DATE('03/03/2025','DD/MM/YYYY'), NULL)");
     }
 
+    // A bare SYSDATE or USER keeps its Oracle column name in a select list only: elsewhere it is a value.
+    void sysdateAndUserAsPlainValues()
+    {
+        c->exec("CREATE TABLE KORVA_FIS.REGISTRO (ID NUMBER, QUANDO DATE, QUEM VARCHAR2(30))");
+        run("INSERT INTO KORVA_FIS.REGISTRO (ID, QUANDO, QUEM) VALUES (:id, SYSDATE, USER)", {1});
+        run("INSERT INTO KORVA_FIS.REGISTRO (QUEM, QUANDO, ID) VALUES (USER, SYSDATE, 2)");
+        run("INSERT INTO KORVA_FIS.REGISTRO SELECT 3, SYSDATE, USER FROM DUAL");
+        run("UPDATE KORVA_FIS.REGISTRO SET QUANDO = SYSDATE, QUEM = USER WHERE ID IN (1, 2)");
+        QCOMPARE(run("select count(*), min(to_char(quando, 'DD/MM/YYYY HH24:MI')), max(quem) from korva_fis.registro"),
+                 QStringLiteral("3|15/03/2025 14:30|ANA"));
+        QCOMPARE(run("select id, sysdate, user from korva_fis.registro where id = (select min(id) from dual, "
+                     "korva_fis.registro)")
+                     .section('|', 2),
+                 QStringLiteral("ANA"));
+        const ResultSet r = c->exec("select (select sysdate from dual) S, user, sysdate from dual");
+        QCOMPARE(r.columns, (QStringList{"S", "USER", "SYSDATE"}));
+        c->exec("DROP TABLE KORVA_FIS.REGISTRO");
+    }
+
     void boundEmptyStringIsNull()
     {
         QCOMPARE(run("select nvl(:p, 'nulo') from dual", {QString()}), QStringLiteral("nulo"));
