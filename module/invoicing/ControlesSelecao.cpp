@@ -99,7 +99,7 @@ void aplicaPeriodo(QCheckBox *periodo, korva::ui::DateEdit *inicial, korva::ui::
     }
 }
 
-void marcaLinhas(korva::db::Query &q, const std::function<QVariant(const QVariant &)> &valor)
+void marcaLinhas(korva::db::Query &q, const std::function<QVariant(const QVariant &)> &valor, const QString &campo)
 {
     q.disableControls();
     struct Enable
@@ -110,7 +110,7 @@ void marcaLinhas(korva::db::Query &q, const std::function<QVariant(const QVarian
     for (int row = 1; row <= q.recordCount(); ++row) {
         q.setRecNo(row);
         q.edit();
-        korva::db::Field &sel = q.fieldByName(QStringLiteral("SEL"));
+        korva::db::Field &sel = q.fieldByName(campo);
         sel.setValue(valor(sel.value()));
         try {
             q.post();

@@ -40,8 +40,9 @@ BarraSelecao barraSelecao(QWidget *parent, QObject *context, std::function<void(
 void aplicaPeriodo(QCheckBox *periodo, korva::ui::DateEdit *inicial, korva::ui::DateEdit *final,
                    const QDate &data = QDate());
 
-// Every row, in order: edit, SEL = valor(old SEL), post; a refused post cancels its edit and stops. The grid
-// repaints once, at the end.
-void marcaLinhas(korva::db::Query &q, const std::function<QVariant(const QVariant &)> &valor);
+// Every row, in order: edit, campo = valor(old value), post; a refused post cancels its edit and stops. The
+// grid repaints once, at the end.
+void marcaLinhas(korva::db::Query &q, const std::function<QVariant(const QVariant &)> &valor,
+                 const QString &campo = QStringLiteral("SEL"));
 
 } // namespace fatura
