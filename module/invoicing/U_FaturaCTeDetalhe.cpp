@@ -1,5 +1,6 @@
 // The invoice detail.
 #include "module/invoicing/U_FaturaCTeDetalhe.h"
+#include "module/notify/NotifyGlyphs.h"
 
 #include "module/invoicing/U_FaturaCTeDetalheCTe.h"
 #include "module/framework/C_PesquisaGlobalSql.h"
@@ -143,6 +144,7 @@ TF_FaturaCTeDetalhe::TF_FaturaCTeDetalhe(TF_Fatura_CTe *lista) : TF_DetailGrid5(
     connect(btnEspCobranca, &QToolButton::clicked, this, guard([this] { btnEspCobrancaClick(); }));
     connect(B_Reabrir, &QToolButton::clicked, this, guard([this] { B_ReabrirClick(); }));
     connect(btnBoleto, &QToolButton::clicked, this, guard([this] { btnBoletoClick(); }));
+    connect(btnEmail, &QToolButton::clicked, this, guard([this] { btnEmailClick(); }));
     connect(B_AdicionaCte, &QToolButton::clicked, this, guard([this] { B_AdicionaCteClick(); }));
     connect(B_ExcluiCte, &QToolButton::clicked, this, guard([this] { B_ExcluiCteClick(); }));
     Edit_Conta->installEventFilter(this);
@@ -292,6 +294,7 @@ void TF_FaturaCTeDetalhe::buildDocuments()
 
     B_Reabrir = addToolButton(QStringLiteral("B_Reabrir"), style()->standardIcon(QStyle::SP_BrowserReload));
     btnBoleto = addToolButton(QStringLiteral("btnBoleto"), style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnEmail = addToolButton(QStringLiteral("btnEmail"), korva::notify::glyphEnviar());
 }
 
 void TF_FaturaCTeDetalhe::buildTitulo()
@@ -342,6 +345,8 @@ void TF_FaturaCTeDetalhe::retranslate()
     else
         B_Reabrir->setText(tr("&Reabrir"));
     btnBoleto->setText(tr("&Boleto"));
+    btnEmail->setText(tr("E-&mail"));
+    btnEmail->setToolTip(tr("Enviar e-mail ao cliente da fatura"));
     B_AdicionaCte->setToolTip(tr("Inclui CT-e"));
     B_ExcluiCte->setToolTip(tr("Exclui CT-e"));
     const QList<QPair<const char *, QString>> titulo = {{"lblTituloConvertido", tr("Título Convertido")},

@@ -61,6 +61,7 @@ public:
     // Commands of the invoice's life: close or reopen, slip, add and remove CT-e.
     QToolButton *B_Reabrir = nullptr;
     QToolButton *btnBoleto = nullptr;
+    QToolButton *btnEmail = nullptr;
     QFrame *pnlCteCad = nullptr;
     QToolButton *B_AdicionaCte = nullptr;
     QToolButton *B_ExcluiCte = nullptr;
@@ -90,6 +91,8 @@ public:
     void B_AdicionaCteClick();
     void B_ExcluiCteClick();
     void btnBoletoClick();
+    // The customer's e-mail composer for a closed invoice (U_FaturaCTeDetalheEmail.cpp).
+    void btnEmailClick();
     // Revalidates a changed due date through the package, then sets the commands by the invoice's state.
     void ConfereVencimento();
     // The title's bank checks before a close or reopen, and the offer of a full cancellation.

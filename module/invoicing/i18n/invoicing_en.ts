@@ -183,6 +183,18 @@
         <source>O título %1 já tem boleto emitido, mas a exibição de boletos ainda não está disponível nesta versão.</source>
         <translation>Title %1 already has a bank slip, but showing bank slips is not available in this version yet.</translation>
     </message>
+    <message>
+        <source>E-&amp;mail</source>
+        <translation>E-&amp;mail</translation>
+    </message>
+    <message>
+        <source>Enviar e-mail ao cliente da fatura</source>
+        <translation>E-mail the invoice's customer</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Só é possível enviar por e-mail uma Fatura Fechada, com o Título Convertido.</source>
+        <translation>WARNING: Only a Closed Invoice, with its Converted Title, can be sent by e-mail.</translation>
+    </message>
 </context>
 <context>
     <name>TF_FaturaCTeDetalheCTe</name>

@@ -183,6 +183,18 @@
         <source>O título %1 já tem boleto emitido, mas a exibição de boletos ainda não está disponível nesta versão.</source>
         <translation>El título %1 ya tiene boleto emitido, pero la visualización de boletos aún no está disponible en esta versión.</translation>
     </message>
+    <message>
+        <source>E-&amp;mail</source>
+        <translation>E-&amp;mail</translation>
+    </message>
+    <message>
+        <source>Enviar e-mail ao cliente da fatura</source>
+        <translation>Enviar e-mail al cliente de la factura</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Só é possível enviar por e-mail uma Fatura Fechada, com o Título Convertido.</source>
+        <translation>ATENCIÓN: Solo es posible enviar por e-mail una Factura Cerrada, con el Título Convertido.</translation>
+    </message>
 </context>
 <context>
     <name>TF_FaturaCTeDetalheCTe</name>

@@ -4,6 +4,7 @@
 #include "module/invoicing/U_FaturaCTeDetalheCTe.h"
 #include "module/invoicing/U_FaturaOperacoes.h"
 #include "module/invoicing/U_Fatura_CTe.h"
+#include "module/notify/U_Notify.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -18,6 +19,8 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -313,6 +316,63 @@ private slots:
             invoice, [&](TF_FaturaCTeDetalhe *d) { d->btnBoleto->click(); }, modal);
         QCOMPARE(messages.texts(), QStringList{text});
         QCOMPARE(scalar("select count(*) from korva.clausula_in where chave = 10").toInt(), 0);
+    }
+
+    // A closed invoice: the customer's composer, its finance addresses ticked and the invoice's placeholders
+    // filled in what gets queued. An open one is refused.
+    void emailToTheCustomer()
+    {
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(1, [&](TF_FaturaCTeDetalhe *d) { d->btnEmail->click(); }, modal);
+        QCOMPARE(messages.texts(), QStringList{"ATENÇÃO: Só é possível enviar por e-mail uma Fatura Fechada, com o "
+                                               "Título Convertido."});
+        messages.clear();
+        const QVariantList fatura = c->exec("select f.id_entidade_tomador, f.numero_fatura, e.nome from "
+                                            "korva_fis.cte_fatura f join korva_ven.entidade e on e.id_entidade = "
+                                            "f.id_entidade_tomador where f.id_cte_fatura = 5")
+                                        .rows.front();
+        QString enderecos;
+        noDetalhe(
+            5,
+            [&](TF_FaturaCTeDetalhe *d) {
+                modal.expect("F_Notify", [&](QWidget *w) {
+                    auto *n = static_cast<TF_Notify *>(w);
+                    QCOMPARE(n->qryDestinatarios->recordCount(), 1);
+                    QCOMPARE(n->qryDestinatarios->fieldByName("RAZAO_SOCIAL").asString(), fatura[2].toString());
+                    enderecos = n->qryDestinatarios->fieldByName("EMAIL").asString();
+                    n->edtAssunto->setText("Fatura <TITULO_NUMERO_NOTA> de <cliente_razao_social>");
+                    messages.answer(MsgAnswer::Yes);
+                    n->B_Enviar->click();
+                });
+                d->btnEmail->click();
+            },
+            modal);
+        QCOMPARE(messages.last().text, QStringLiteral("É Necessário Informar uma Mensagem para a Entidade: ") +
+                                           fatura[0].toString() + " - " + fatura[2].toString() + "!");
+        QCOMPARE(scalar("select count(*) from korva.notificacao").toInt(), 0);
+        QVERIFY(!enderecos.isEmpty());
+        noDetalhe(
+            5,
+            [&](TF_FaturaCTeDetalhe *d) {
+                modal.expect("F_Notify", [&](QWidget *w) {
+                    auto *n = static_cast<TF_Notify *>(w);
+                    n->edtAssunto->setText("Fatura <TITULO_NUMERO_NOTA> de <cliente_razao_social>");
+                    n->mmMensagem->setPlainText("Vencimento <TITULO_DATA_VENCIMENTO>.");
+                    messages.answer(MsgAnswer::Yes);
+                    n->B_Enviar->click();
+                });
+                d->btnEmail->click();
+            },
+            modal);
+        QCOMPARE(messages.last().text, QStringLiteral("Notificações Geradas com Sucesso!"));
+        const QVariantList fila =
+            c->exec("select destinatario, assunto, mensagem, chave from korva.notificacao").rows.front();
+        QCOMPARE(fila[0].toString(), enderecos);
+        QCOMPARE(fila[1].toString(), "Fatura " + fatura[1].toString() + " de " + fatura[2].toString());
+        QVERIFY2(QRegularExpression("^Vencimento \\d\\d/\\d\\d/\\d{4}\\.$").match(fila[2].toString()).hasMatch(),
+                 qPrintable(fila[2].toString()));
+        QCOMPARE(fila[3].toString(), fatura[0].toString());
     }
 };
 
