@@ -17,11 +17,13 @@ namespace korva::db {
 namespace {
 
 // A field is named as the ERP's engine names the column: an unquoted name folded to upper case, a quoted
-// alias as written. The engine underneath matches names case-insensitively in ASCII only, so a name
-// of ASCII characters may be folded safely, while one with other letters ("Razão Social") must keep its
-// case, or a search that quotes the field's name would find no column.
-QString fieldNameOf(const QString &column)
+// alias as written (the statement lists its quoted names). The engine underneath matches names
+// case-insensitively in ASCII only, so a name of ASCII characters may be folded safely, while one with other
+// letters ("Razão Social") must keep its case, or a search that quotes the field's name would find no column.
+QString fieldNameOf(const QString &column, const QStringList &quoted)
 {
+    if (quoted.contains(column))
+        return column;
     for (const QChar ch : column)
         if (ch.unicode() > 0x7f)
             return column;
@@ -236,7 +238,7 @@ void Query::fetch(sqlite3_stmt *stmt, const TranslatedStatement &st)
     fields.reserve(size_t(cols));
     const int nrows = store->rows();
     for (int col = 0; col < cols; ++col) {
-        const QString name = fieldNameOf(QString::fromUtf8(sqlite3_column_name(stmt, col)));
+        const QString name = fieldNameOf(QString::fromUtf8(sqlite3_column_name(stmt, col)), st.quotedNames);
         const char *decl = sqlite3_column_decltype(stmt, col);
         FieldClass cls = FieldClass::String;
         int size = 0;

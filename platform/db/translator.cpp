@@ -666,6 +666,9 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
     if (w == "SELECT" || w == "WITH" || (w.isEmpty() && !t.empty() && t.front().isOp("("))) {
         st.isQuery = true;
         st.hints = selectHints(t);
+        for (const Token &tk : t)
+            if (tk.kind == TokenKind::QuotedIdent && tk.text.size() >= 2)
+                st.quotedNames << tk.text.mid(1, tk.text.size() - 2);
         st.sql = rewrite(t, ctx, calls).toUtf8();
         st.access = calls.writingRoutine ? Access::Write : Access::Read;
     } else if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "DROP" || w == "ALTER") {

@@ -40,6 +40,8 @@ struct TranslatedStatement {
     bool nested = false;
     quint64 id = 0;  // unique for the process: the prepared-statement cache's key
     std::vector<ColumnHint> hints;  // one per select item when the list has no '*'
+    // Names written in double quotes ("Razão Social", "Assunto"): a result column so named keeps its case.
+    QStringList quotedNames;
 };
 
 struct Translation {

@@ -63,7 +63,8 @@ private slots:
         QTest::addColumn<QString>("fieldName");
         QTest::newRow("accents and a blank") << "Razão Social" << "Razão Social";
         QTest::newRow("accents") << "DESCRIÇÃO" << "DESCRIÇÃO";
-        QTest::newRow("ascii, mixed case") << "Fantasia" << "FANTASIA";
+        QTest::newRow("ascii, mixed case") << "Fantasia" << "Fantasia";
+        QTest::newRow("ascii, upper case") << "CNPJ" << "CNPJ";
     }
     void quotedAliasesKeepTheirCaseAndMatchBack()
     {
