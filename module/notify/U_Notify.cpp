@@ -8,15 +8,16 @@
 #include "module/invoicing/ControlesSelecao.h"
 #include "module/notify/NotifyGlyphs.h"
 #include "platform/db/query.h"
+#include "platform/db/session.h"
 #include "platform/errors.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,7 +100,9 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        static_cast<QPlainTextEdit *>(editor)->setPlainText(index.data(Qt::EditRole).toString());
+        auto *texto = static_cast<QPlainTextEdit *>(editor);
+        texto->setPlainText(index.data(Qt::EditRole).toString());
+        texto->moveCursor(QTextCursor::End);  // the usual edit is one more address at the end
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -116,7 +119,7 @@ public:
 } // namespace
 
 QString (*TF_Notify::escolheArquivo)(QWidget *parent) = [](QWidget *parent) {
-    return QFileDialog::getOpenFileName(parent, TF_Notify::tr("Anexar Arquivo"), QString(), QStringLiteral("*.*"));
+    return korva::ui::getOpenFileName(parent, TF_Notify::tr("Anexar Arquivo"), QStringLiteral("*.*"));
 };
 
 TF_Notify::TF_Notify(QWidget *parent) : TF_Single_Form5(parent)
@@ -458,6 +461,13 @@ void TF_Notify::btnAnexarClick(QObject *)
     const QString caminho = escolheArquivo(this);
     if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
         return;
+    // Reading the open database through a file of our own would drop SQLite's locks on it.
+    if (korva::db::Session::isOpenDatabaseFile(caminho)) {
+        korva::ui::showMessage(MsgKind::Warning, tr("ATENÇÃO: O Arquivo") + QStringLiteral(" \" ") +
+                                                     QFileInfo(caminho).fileName() + QStringLiteral("\" ") +
+                                                     tr("é o banco de dados em uso e não pode ser anexado."));
+        return;
+    }
     TAnexo anexo;
     anexo.nomeArquivo = QFileInfo(caminho).fileName();
     anexo.caminhoArquivo = caminho;

@@ -4,6 +4,7 @@
 
 #include "module/dbroutines/U_Consultas.h"
 #include "platform/db/query.h"
+#include "platform/db/session.h"
 #include "platform/errors.h"
 #include "platform/ui/messages.h"
 
@@ -123,9 +124,12 @@ bool TF_Notify::gravaNotificacao(TNotificacoes &n, bool &completa)
     bool resultado = true;
     for (const TAnexo &a : anexos) {
         QFile arquivo(a.caminhoArquivo.toString());
-        if (!arquivo.open(QIODevice::ReadOnly)) {
+        // Reading the open database through a file of our own would drop SQLite's locks on it.
+        const bool banco = korva::db::Session::isOpenDatabaseFile(arquivo.fileName());
+        if (banco || !arquivo.open(QIODevice::ReadOnly)) {
             // The notification and its earlier attachments stay queued.
-            korva::ui::showMessage(MsgKind::Error, tr("Erro ao gerar Notificação. Erro: ") + arquivo.errorString() +
+            korva::ui::showMessage(MsgKind::Error, tr("Erro ao gerar Notificação. Erro: ") +
+                                                       (banco ? tr("é o banco de dados em uso") : arquivo.errorString()) +
                                                        QStringLiteral(": ") + arquivo.fileName());
             completa = false;
             break;

@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace korva::db {
@@ -71,6 +73,25 @@ Database *Session::findDatabase(const QString &name) const
         if (db->databaseName().compare(name, Qt::CaseInsensitive) == 0)
             return db;
     return nullptr;
+}
+
+bool Session::isOpenDatabaseFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return false;
+    for (Session *s : allSessions())
+        for (const auto &c : s->m_connections) {
+            const QFileInfo db(c->path());
+            if (!db.exists())
+                continue;  // in memory
+            const QString base = db.canonicalFilePath();
+            const QString candidate = file.canonicalFilePath();
+            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+                if (candidate == base + QLatin1String(suffix))
+                    return true;
+        }
+    return false;
 }
 
 void Session::registerRoutineOnAllConnections(const QString &name)

@@ -38,6 +38,11 @@ public:
     void removeDatabase(Database *db);
     Database *findDatabase(const QString &name) const;
 
+    // Whether `path` is a database file a connection of this process has open, or its -wal, -shm or
+    // -journal file. Reading such a file through anything but SQLite (and closing it) drops the locks
+    // SQLite holds on it: POSIX advisory locks belong to the process, not to the descriptor.
+    static bool isOpenDatabaseFile(const QString &path);
+
     // Used by the routine registry when a routine is added.
     static void registerRoutineOnAllConnections(const QString &name);
 

@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>Erro ao gerar Anexo Notificação. Erro: </source>
-        <translation>Error queuing the Notification's Attachment. Error: </translation>
+        <translation>Error queuing the Notification&apos;s Attachment. Error: </translation>
     </message>
     <message>
         <source>É Necessário Informar uma Mensagem para a Entidade: </source>
@@ -162,6 +162,14 @@
     <message>
         <source>Transferencia de Arquivos</source>
         <translation>File Transfer</translation>
+    </message>
+    <message>
+        <source>é o banco de dados em uso e não pode ser anexado.</source>
+        <translation>is the database in use and cannot be attached.</translation>
+    </message>
+    <message>
+        <source>é o banco de dados em uso</source>
+        <translation>is the database in use</translation>
     </message>
 </context>
 </TS>

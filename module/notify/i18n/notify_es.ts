@@ -163,5 +163,13 @@
         <source>Transferencia de Arquivos</source>
         <translation>Transferencia de Archivos</translation>
     </message>
+    <message>
+        <source>é o banco de dados em uso e não pode ser anexado.</source>
+        <translation>es la base de datos en uso y no puede adjuntarse.</translation>
+    </message>
+    <message>
+        <source>é o banco de dados em uso</source>
+        <translation>es la base de datos en uso</translation>
+    </message>
 </context>
 </TS>
