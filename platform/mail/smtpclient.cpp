@@ -185,9 +185,8 @@ SendResult SmtpClient::send(const ComposedMail &mail)
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &x);
 
     const CURLcode rc = curl_easy_perform(c);
-    long code = x.lastReply.isEmpty() ? 0 : x.lastReply.first().left(3).toLong();
-    if (code == 0)
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    long code = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     // Nothing of this exchange may outlive it: the QUIT at cleanup would call back into it.
     curl_easy_reset(c);
 
