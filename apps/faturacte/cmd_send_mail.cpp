@@ -30,19 +30,22 @@ qint64 positive(const QString &text, const char *what)
     return n;
 }
 
-korva::mail::DeliveryOptions options(int maxTries)
+korva::mail::DeliveryOptions options(int maxTries, const char *verb)
 {
     // whether stderr ends in a progress line that a notice must not be written over
     static bool progressShown = false;
     korva::mail::DeliveryOptions o;
     o.maxTries = maxTries;
-    o.progress = [](int done, int total) {
+    o.progress = [verb](int done, int total) {
         if (total < 2)
             return;
-        std::fprintf(stderr, "\rsending %d/%d", std::min(done + 1, total), total);
-        progressShown = done < total;
-        if (!progressShown)
+        if (done < total) {
+            std::fprintf(stderr, "\r%s %d/%d", verb, done + 1, total);
+            progressShown = true;
+        } else if (progressShown) {
             std::fputc('\n', stderr);
+            progressShown = false;
+        }
         std::fflush(stderr);
     };
     o.notice = [](const QString &line) {
@@ -89,7 +92,7 @@ int run(const QStringList &argsIn)
     }
     if (dryRun) {
         const QString dir = out.isEmpty() ? QDir::currentPath() : out;
-        const auto s = korva::mail::writeQueue(queue, dir, options(tries));
+        const auto s = korva::mail::writeQueue(queue, dir, options(tries, "writing"));
         stdOut << "dry run: wrote " << s.sent << ", would fail " << s.failed << ", interrupted " << s.interrupted.size()
                << " (in " << QDir::toNativeSeparators(dir) << ")\n";
         return s.clean() ? 0 : 1;
@@ -97,7 +100,7 @@ int run(const QStringList &argsIn)
     // The settings are read first: a site without a mail server changes nothing in its database.
     korva::mail::SmtpClient client(korva::mail::MailSettings::load());
     queue.upgrade();
-    const auto s = korva::mail::deliverQueue(queue, client, options(tries));
+    const auto s = korva::mail::deliverQueue(queue, client, options(tries, "sending"));
     stdOut << "sent " << s.sent << ", retry later " << s.retryLater << ", failed " << s.failed << ", interrupted "
            << s.interrupted.size() << '\n';
     return s.clean() ? 0 : 1;
