@@ -1,6 +1,6 @@
 // faturacte send-mail end to end: queued rows of a demo database delivered by the built tool to a real SMTP
 // server on the loopback address (aiosmtpd), and what each outcome leaves in the queue.
-#include "smtpserver.h"
+#include "tests/support/smtpserver.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
