@@ -209,6 +209,7 @@ void TF_Notify::montaJanela()
     nome.readOnly = true;
     GridColumn email;
     email.fieldName = QStringLiteral("EMAIL");
+    email.width = 120;  // a base, so long lists never push the grid into scrolling sideways
     email.stretch = true;
     grdDestinatarios->setColumns({marca, codigo, nome, email});
     grdDestinatarios->setItemDelegateForColumn(3, new EmailDelegate(grdDestinatarios));
