@@ -1,5 +1,6 @@
 // The SOAP contract units as registered: interfaces, operations and data contracts against the service table,
 // and the registry's rules for registering, sharing and releasing them.
+#include "module/host/U_Modulo.h"
 #include "module/services/ContractUnits.h"
 #include "platform/errors.h"
 
@@ -358,6 +359,18 @@ private slots:
         QVERIFY(!registry.isRegistered("WS_Outro"));
         QVERIFY(!registry.contract("urn:x", "X"));
         QCOMPARE(registry.interface("ICTe")->unit, QString("WSCTe"));
+    }
+
+    // The module's start-up registers the contracts in any host, windows or not; LibExit releases them.
+    void moduleStartUpWithoutWindows()
+    {
+        Registry &global = Registry::instance();
+        QVERIFY(global.isEmpty());
+        faturacte::InicializaModulo();
+        QVERIFY(!faturacte::ModuloInicializado());
+        QCOMPARE(global.interfaces().size(), 15);
+        faturacte::LibExit();
+        QVERIFY(global.isEmpty());
     }
 };
 
