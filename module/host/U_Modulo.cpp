@@ -7,6 +7,7 @@
 #include "module/framework/C_PesquisaGlobal5.h"
 #include "module/framework/U_Erro.h"
 #include "module/invoicing/U_Fatura_CTe.h"
+#include "module/services/ContractUnits.h"
 
 #include "platform/db/connection.h"
 #include "platform/errors.h"
@@ -59,6 +60,8 @@ bool ModuloInicializado()
 
 void InicializaModulo()
 {
+    // The SOAP contracts need no windows: registered at load in any host, again harmlessly at a later call.
+    korva::services::registerContractUnits();
     // Widgets need the application object; without one the block waits for DBSync.
     if (g_initialized || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
@@ -181,6 +184,7 @@ void LibExit()
     korva::ui::setExceptionHandler({});
     for (const QString &catalogue : catalogos())
         korva::ui::LanguageDispatcher::instance().removeCatalogue(catalogue);
+    korva::services::releaseContractUnits();
     g_initialized = false;
 }
 
