@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <optional>
+#include <tuple>
 
 namespace boleto {
 
@@ -84,22 +85,20 @@ Observacao SubstituiVariaveis(const QString &texto, const Linha &R, double seqTi
         } catch (const korva::Error &) {
         }
     };
-    passo([&] {
-        if (t.contains(QStringLiteral("<numero nota>")))
-            troca(t, QStringLiteral("<numero nota>"),
-                  primeiro({QStringLiteral("SELECT NS.NOTA_SAIDA FROM KORVA_FIN.RELACIONAMENTO_TITULO_RECEBER RT"),
-                            QStringLiteral("  JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA"),
-                            QStringLiteral(" WHERE RT.SEQUENCIAL_TITULO_RECEBER = :SEQ ORDER BY RT.ID_RELACIONAMENTO")},
-                           seqTitulo));
-    });
-    passo([&] {
-        if (t.contains(QStringLiteral("<numero pedido>")))
-            troca(t, QStringLiteral("<numero pedido>"),
-                  primeiro({QStringLiteral("SELECT P.NUMERO_PEDIDO FROM KORVA_FIN.RELACIONAMENTO_TITULO_RECEBER RT"),
-                            QStringLiteral("  JOIN KORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = RT.SEQUENCIAL_PEDIDO"),
-                            QStringLiteral(" WHERE RT.SEQUENCIAL_TITULO_RECEBER = :SEQ ORDER BY RT.ID_RELACIONAMENTO")},
-                           seqTitulo));
-    });
+    // The first note and the first order linked to the title.
+    const QString ligacao = QStringLiteral(" FROM KORVA_FIN.RELACIONAMENTO_TITULO_RECEBER RT JOIN %1 ON X.%2 = RT.%2"
+                                           " WHERE RT.SEQUENCIAL_TITULO_RECEBER = :SEQ ORDER BY RT.ID_RELACIONAMENTO");
+    for (const auto &[marca, coluna, tabela, chave] :
+         {std::tuple{"<numero nota>", "NOTA_SAIDA", "KORVA_MAT.NOTA_SAIDA X", "SEQUENCIAL_NOTA_SAIDA"},
+          std::tuple{"<numero pedido>", "NUMERO_PEDIDO", "KORVA_VEN.PEDIDO X", "SEQUENCIAL_PEDIDO"}}) {
+        passo([&] {
+            if (t.contains(QLatin1String(marca)))
+                troca(t, QLatin1String(marca),
+                      primeiro({QStringLiteral("SELECT X.") + QLatin1String(coluna) +
+                                ligacao.arg(QLatin1String(tabela), QLatin1String(chave))},
+                               seqTitulo));
+        });
+    }
     passo([&] {
         for (const auto &[marca, coluna] : {std::pair{"<codigo cliente>", "CODIGO_CLIENTE"},
                                             std::pair{"<codigo agente>", "CODIGO_REPRESENTANTE"}}) {
