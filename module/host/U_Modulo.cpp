@@ -41,7 +41,8 @@ void liberaGlobal(T *&global)
 // The translation catalogues of the module (compiled into it: they must go before it is unloaded).
 QStringList catalogos()
 {
-    return {QStringLiteral("framework"), QStringLiteral("lookup"), QStringLiteral("invoicing"), QStringLiteral("notify")};
+    return {QStringLiteral("framework"), QStringLiteral("lookup"), QStringLiteral("invoicing"), QStringLiteral("notify"),
+            QStringLiteral("slips")};
 }
 std::function<QDateTime()> g_localClock = [] { return QDateTime::currentDateTime(); };
 QList<QPointer<QWidget>> g_nonModal;
