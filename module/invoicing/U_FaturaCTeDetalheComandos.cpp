@@ -12,6 +12,7 @@
 #include "module/invoicing/U_FaturaOperacoes.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/slips/U_BoletoHomologado.h"
+#include "module/slips/U_EdocImpressaoBoleto.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
@@ -272,13 +273,15 @@ void TF_FaturaCTeDetalhe::btnBoletoClick()
     InsereClausulaIn(10, titulo);
     auto boletos = ConsultaTemporaria(fatura::sqlBoletosDoTitulo());
     boletos->open();
-    // The slip run (showing a stored slip, or issuing one) takes the title from here; it is not part of this
-    // version yet.
+    TF_eDocImpressaoBoleto boleto(this);
+    if (!boletos->isEmpty()) {
+        boleto.Empresa = campo(QStringLiteral("CODIGO_EMPRESA")).value();
+        boleto.ImprimeBoletoGerado(titulo, true);
+        return;
+    }
+    // Issuing a new slip (the generation run) takes the title from here; it is not part of this version yet.
     korva::ui::showMessage(MsgKind::Information,
-                           (boletos->isEmpty()
-                                ? tr("O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está "
-                                     "disponível nesta versão.")
-                                : tr("O título %1 já tem boleto emitido, mas a exibição de boletos ainda não está "
-                                     "disponível nesta versão."))
+                           tr("O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está "
+                              "disponível nesta versão.")
                                .arg(qint64(titulo)));
 }

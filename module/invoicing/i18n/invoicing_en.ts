@@ -180,16 +180,12 @@
         <translation>Title %1 is ready for its bank slip, but issuing bank slips is not available in this version yet.</translation>
     </message>
     <message>
-        <source>O título %1 já tem boleto emitido, mas a exibição de boletos ainda não está disponível nesta versão.</source>
-        <translation>Title %1 already has a bank slip, but showing bank slips is not available in this version yet.</translation>
-    </message>
-    <message>
         <source>E-&amp;mail</source>
         <translation>E-&amp;mail</translation>
     </message>
     <message>
         <source>Enviar e-mail ao cliente da fatura</source>
-        <translation>E-mail the invoice's customer</translation>
+        <translation>E-mail the invoice&apos;s customer</translation>
     </message>
     <message>
         <source>ATENÇÃO: Só é possível enviar por e-mail uma Fatura Fechada, com o Título Convertido.</source>

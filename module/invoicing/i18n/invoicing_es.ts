@@ -180,10 +180,6 @@
         <translation>El título %1 está listo para el boleto, pero la emisión de boletos aún no está disponible en esta versión.</translation>
     </message>
     <message>
-        <source>O título %1 já tem boleto emitido, mas a exibição de boletos ainda não está disponível nesta versão.</source>
-        <translation>El título %1 ya tiene boleto emitido, pero la visualización de boletos aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
         <source>E-&amp;mail</source>
         <translation>E-&amp;mail</translation>
     </message>

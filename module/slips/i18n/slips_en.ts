@@ -68,4 +68,15 @@ and clear the option &quot;Show a warning when the range ends&quot;.</translatio
         <translation> is running out!!</translation>
     </message>
 </context>
+<context>
+    <name>TF_eDocImpressaoBoleto</name>
+    <message>
+        <source>Detalhe Nota Faturada</source>
+        <translation>Invoiced Note Details</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Esta empresa não está com parâmetros de Notificação configurados.</source>
+        <translation>WARNING! This company has no Notification parameters set up.</translation>
+    </message>
+</context>
 </TS>

@@ -68,4 +68,15 @@ y desmarque la opción de &quot;Mostrar aviso de término del rango&quot;.</tran
         <translation> se está agotando!!</translation>
     </message>
 </context>
+<context>
+    <name>TF_eDocImpressaoBoleto</name>
+    <message>
+        <source>Detalhe Nota Faturada</source>
+        <translation>Detalle Nota Facturada</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Esta empresa não está com parâmetros de Notificação configurados.</source>
+        <translation>¡ATENCIÓN! Esta empresa no tiene parámetros de Notificación configurados.</translation>
+    </message>
+</context>
 </TS>

@@ -11,6 +11,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
+#include "tests/platform/system/recordingprogram.h"
 #include "tests/support/erpfixture.h"
 #include "tests/support/erpqueries.h"
 #include "tests/support/messagerecorder.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace korva;
@@ -259,31 +261,41 @@ private slots:
         QCOMPARE(scalar("select count(*) from korva_fis.cte_fatura where data_vencimento < data_emissao").toInt(), 0);
     }
 
-    // Past the refusals and the homologation: the title staged under key 10, and whether a slip is stored said.
+    // Past the refusals and the homologation: the title staged under key 10; a stored slip is shown, else the
+    // user is told that issuing is not in this version.
     void slipStagesTheTitle_data()
     {
         QTest::addColumn<bool>("stored");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("none stored") << false << "O título %1 está pronto para o boleto, mas a emissão de boletos ainda "
-                                                  "não está disponível nesta versão.";
-        QTest::newRow("one stored") << true << "O título %1 já tem boleto emitido, mas a exibição de boletos ainda não "
-                                                 "está disponível nesta versão.";
+        QTest::newRow("none stored") << false;
+        QTest::newRow("one stored") << true;
     }
     void slipStagesTheTitle()
     {
         QFETCH(bool, stored);
-        QFETCH(QString, text);
+        QTemporaryDir tmp;
+        test::RecordingProgram opener;
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        qputenv("KORVA_OPEN_PROGRAM", QFile::encodeName(opener.path()));
         const int titulo = scalar("select sequencial_titulo_convertido from korva_fis.cte_fatura where id_cte_fatura = 5").toInt();
         if (stored)
             c->exec("insert into korva_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, "
-                    "nome_arquivo, data_criacao) values (99001, :t, 'b.pdf', sysdate)",
+                    "nome_arquivo, boleto_impresso, data_criacao) values (99001, :t, 'b.pdf', '%PDF', sysdate)",
                     {titulo});
         test::MessageRecorder messages;
         test::ModalDriver modal;
         noDetalhe(5, [&](TF_FaturaCTeDetalhe *d) { d->btnBoleto->click(); }, modal);
-        QCOMPARE(messages.texts(), QStringList{text.arg(titulo)});
+        const QString falta = QString("O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está "
+                                      "disponível nesta versão.")
+                                  .arg(titulo);
+        QCOMPARE(messages.texts(), stored ? QStringList() : QStringList{falta});
+        if (stored) {
+            QTRY_COMPARE(opener.invocations().size(), 1);
+            QCOMPARE(opener.invocations().front(), QStringList{QDir(tmp.path()).filePath("b.pdf")});
+        }
         QCOMPARE(scalar("select count(*) || ':' || max(numero) from korva.clausula_in where chave = 10").toString(),
                  QString("1:%1").arg(titulo));
+        qunsetenv("KORVA_OPEN_PROGRAM");
+        qunsetenv("TMPDIR");
     }
 
     void slipRefusalsInOrder_data()

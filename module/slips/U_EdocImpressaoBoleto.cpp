@@ -1,0 +1,88 @@
+// TF_eDocImpressaoBoleto: creation, and the stored slips (loading, showing, printing).
+#include "module/slips/U_EdocImpressaoBoleto.h"
+
+#include "module/dbroutines/U_Consultas.h"
+#include "module/dbroutines/U_Utilitarios.h"
+#include "platform/db/query.h"
+#include "platform/errors.h"
+#include "platform/system/folders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget *parent) : TFilter(parent)
+{
+    setObjectName(QStringLiteral("F_eDocImpressaoBoleto"));
+    setWindowTitle(tr("Detalhe Nota Faturada"));
+    auto metodo = ConsultaTemporaria({QStringLiteral("SELECT /*PRG# 9070*/ calculo_faturamento FROM korva.config_korva")});
+    metodo->open();
+    Metodo_Faturamento = metodo->isEmpty() ? QString() : metodo->field(0).asString();
+    Calculo_Mora = LeConfiguracao(QStringLiteral("calculo_mora")).toString();
+    Calculo_Multa = LeConfiguracao(QStringLiteral("calculo_multa")).toString();
+}
+
+QString TF_eDocImpressaoBoleto::carregarBoleto(double SequencialTitulo)
+{
+    auto q = ConsultaTemporaria({QStringLiteral("SELECT BOLETO_IMPRESSO, NOME_ARQUIVO FROM KORVA_FIN.TITULO_RECEBER_BOLETO"),
+                                 QStringLiteral(" WHERE SEQUENCIAL_TITULO_RECEBER = :SEQ"),
+                                 QStringLiteral(" ORDER BY DATA_CRIACAO DESC, ID_TITULO_RECEBER_BOLETO DESC")});
+    q->paramByName(QStringLiteral("SEQ")).setValue(SequencialTitulo);
+    q->open();
+    if (q->isEmpty())
+        return {};
+    try {
+        // The stored name is only a name: a folder in it never leads the file out of the temporary folder.
+        QString nome = NomeArquivoSeguro(q->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString().trimmed());
+        if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) {
+            const QDateTime agora = QDateTime::currentDateTime();
+            QString digitos = agora.toString(QStringLiteral("dd/MM/yyyy")) + QLocale().toString(agora.time());
+            digitos.remove(QRegularExpression(QStringLiteral("\\D")));
+            nome = QStringLiteral("Tit") + QString::number(SequencialTitulo, 'g', 15) + digitos + QStringLiteral(".pdf");
+        }
+        const QString caminho = QDir(korva::sys::tempFolder()).filePath(nome);
+        QSaveFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly))
+            return {};
+        arquivo.write(q->fieldByName(QStringLiteral("BOLETO_IMPRESSO")).value().toByteArray());
+        if (!arquivo.commit())
+            return {};
+        return caminho;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+bool TF_eDocImpressaoBoleto::ImprimeBoletoGerado(double SequencialTitulo, bool Visualizar)
+{
+    try {
+        const QString caminho = carregarBoleto(SequencialTitulo);
+        if (caminho.isEmpty())
+            return false;
+        Visualizar ? AbreArquivo(caminho) : ImprimeArquivo(caminho);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool TF_eDocImpressaoBoleto::ImprimeBoletosGerados(const QStringList &Boletos)
+{
+    try {
+        auto modo = ConsultaTemporaria({QStringLiteral("SELECT MODO_EMISSAO_DOCUMENTO_EDOC FROM KORVA_RH.FUNCIONARIO"),
+                                        QStringLiteral(" WHERE TRIM(USERNAME) = TRIM(:USUARIO)")});
+        modo->setDatabaseName(QStringLiteral("data_base"));
+        modo->paramByName(QStringLiteral("USUARIO")).setValue(UsuarioBanco());
+        modo->open();
+        const bool visualizar = !modo->isEmpty() && modo->field(0).asString() == QLatin1String("V");
+        const QString mesclado = MesclaPDF(Boletos, QStringLiteral("Merge.pdf"));
+        if (QFile::exists(mesclado))
+            visualizar ? AbreArquivo(mesclado) : ImprimeArquivo(mesclado);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
