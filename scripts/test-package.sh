@@ -71,6 +71,7 @@ grep -q "file=$prefix/lib/korva/libfaturacte.so .*dynamically loaded" "$scratch/
 echo "== manual pages"
 zcat "$prefix"/share/man/man1/faturacte.1.gz | grep -q '^\.SS "commands:"' || fail "faturacte(1) lacks its commands"
 zcat "$prefix"/share/man/man1/faturacte.1.gz | grep -q 'init\\-db' || fail "faturacte(1) lacks init-db"
+zcat "$prefix"/share/man/man1/faturacte.1.gz | grep -q 'nosso número' || fail "faturacte(1) is not UTF-8"
 zcat "$prefix"/share/man/man1/korva-host.1.gz | grep -q 'auto\\-exit' || fail "korva-host(1) lacks --auto-exit"
 
 echo "== bash completion"
