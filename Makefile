@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build test run bench clean test-sanitize fuzz
+.PHONY: deps configure build test run bench clean test-sanitize fuzz package test-package
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (Qt and SQLite are not
 # instrumented). Leaks are not checked: Qt keeps process-wide objects until exit.
@@ -57,6 +57,16 @@ fuzz:
 	@$(MAKE) --no-print-directory $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_sql fuzz_slip_json
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Debian package (build/package/korva-faturacte_*.deb) from the build/ tree; test-package checks it with
+# lintian, installs it (apt-get as root, else unpacked into a scratch folder), runs it and removes it.
+package: configure
+	@./scripts/install-deps.sh --package
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS) --target package
+
+test-package: package
+	./scripts/test-package.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with. Idempotent:
 # does nothing when every package is already present. `--fuzz` adds clang and its libFuzzer runtime
-# (only `make fuzz` needs them).
+# (only `make fuzz` needs them); `--package` the tools that build and check the Debian package
+# (`make package`, `make test-package`).
 set -euo pipefail
 
 PACKAGES=(
@@ -11,9 +12,10 @@ PACKAGES=(
   qt6-translations-l10n fonts-liberation2 x11-apps imagemagick zbar-tools libbenchmark-dev libxkbcommon-dev
   libcurl4-openssl-dev libgmime-3.0-dev python3-aiosmtpd
 )
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-dev)
-fi
+case "${1:-}" in
+  --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
+  --package) PACKAGES+=(dpkg-dev fakeroot file help2man lintian desktop-file-utils) ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

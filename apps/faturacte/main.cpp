@@ -47,7 +47,10 @@ void rejectUnknownOptions(const QStringList &args)
 static void printHelp(FILE *out)
 {
     QTextStream s(out);
-    s << "usage: faturacte COMMAND [ARGS...]\n\ncommands:\n";
+    s << "Usage: faturacte COMMAND [ARGS...]\n"
+         "       faturacte --help | --version\n\n"
+         "The command-line tool of the CT-e invoicing module: creates the embedded ERP database and runs the\n"
+         "module's batch jobs.\n\ncommands:\n";
     for (const auto &[name, cmd] : faturacte::commands())
         s << "  " << cmd.synopsis << "\n";
 }
@@ -61,6 +64,10 @@ int main(int argc, char **argv)
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printHelp(args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        std::printf("faturacte %s\n", KORVA_VERSION);
+        return 0;
     }
     const QString name = args.takeFirst();
     auto it = faturacte::commands().find(name);

@@ -23,6 +23,16 @@ using DBSyncFn = void (*)(std::uintptr_t, std::uintptr_t);
 using ExFn = void (*)(std::uintptr_t, std::uintptr_t);
 using LibExitFn = void (*)();
 
+// The module is installed beside the platform libraries (build/lib in the build tree, /usr/lib/korva when
+// installed); the loaded korvaerp tells where that is.
+QString defaultModule()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&korva::erp::registerRoutines), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/libfaturacte.so");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libfaturacte.so");
+}
+
 QString defaultDatabase()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/korva/erp-demo.db");
@@ -76,9 +86,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("korva-host"));
+    app.setApplicationVersion(QStringLiteral(KORVA_VERSION));
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Stand-in of the ERP's main program: opens the CT-e invoicing module."));
     cli.addHelpOption();
+    cli.addVersionOption();
     QCommandLineOption dbOpt(QStringLiteral("db"),
                              QStringLiteral("ERP database file (default: a demo database, created on first use)."),
                              QStringLiteral("FILE"), defaultDatabase());
@@ -94,7 +106,7 @@ int main(int argc, char **argv)
     QCommandLineOption exitOpt(QStringLiteral("auto-exit"), QStringLiteral("Close every window after SECONDS."),
                                QStringLiteral("SECONDS"));
     QCommandLineOption moduleOpt(QStringLiteral("module"), QStringLiteral("Path of libfaturacte.so."), QStringLiteral("FILE"),
-                                 QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libfaturacte.so"));
+                                 defaultModule());
     cli.addOptions({dbOpt, langOpt, userOpt, companyOpt, nonModalOpt, shotOpt, exitOpt, moduleOpt});
     cli.process(app);
 
