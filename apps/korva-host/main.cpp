@@ -84,6 +84,12 @@ void writeSessionRows(korva::db::Connection &c, const QString &language, const Q
 
 int main(int argc, char **argv)
 {
+    // Help and version need no display: an administrator asks for them over ssh too.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h" || a == "-?" || a == "--help-all" || a == "--version" || a == "-v")
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("korva-host"));
     app.setApplicationVersion(QStringLiteral(KORVA_VERSION));
