@@ -1,6 +1,7 @@
 // faturacte invoice: the invoices' life on the command line (month-end closing is a batch job), through
 // the same routines and package calls as the invoice windows.
 #include "command.h"
+#include "modulesession.h"
 
 #include "module/dbroutines/U_Consultas.h"
 #include "module/framework/Permissoes.h"
@@ -25,24 +26,6 @@ namespace {
 const char *const kUsage =
     "usage: faturacte invoice --db FILE [--user NAME] list [--company CODE] [--state A|F|C] | show ID | "
     "add-cte ID CTE... | remove-cte ID CTE... | close ID... | reopen ID... | cancel ID --reason TEXT";
-
-// The session of the module's code: the shared connection Data_Base, set up as the host's is.
-class Sessao
-{
-public:
-    Sessao(const QString &file, const QString &user)
-    {
-        korva::erp::requireErpDatabase(file);
-        korva::erp::registerRoutines();
-        m_db.setDatabaseName(QStringLiteral("Data_Base"));
-        m_db.setParams({QStringLiteral("SERVER NAME=") + file, QStringLiteral("USER NAME=") + user});
-        m_db.afterConnect = TDataModule_Library::Database1AfterConnect;
-        m_db.open();
-    }
-
-private:
-    korva::db::Database m_db;
-};
 
 QTextStream &out()
 {

@@ -1,5 +1,6 @@
 // TF_eDocImpressaoBoleto: creation, and the stored slips (loading, showing, printing).
 #include "module/slips/U_EdocImpressaoBoleto.h"
+#include "module/slips/U_BoletoArmazenado.h"
 
 #include "module/dbroutines/U_Consultas.h"
 #include "module/dbroutines/U_Utilitarios.h"
@@ -27,16 +28,12 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget *parent) : TFilter(parent
 
 QString TF_eDocImpressaoBoleto::carregarBoleto(double SequencialTitulo)
 {
-    auto q = ConsultaTemporaria({QStringLiteral("SELECT BOLETO_IMPRESSO, NOME_ARQUIVO FROM KORVA_FIN.TITULO_RECEBER_BOLETO"),
-                                 QStringLiteral(" WHERE SEQUENCIAL_TITULO_RECEBER = :SEQ"),
-                                 QStringLiteral(" ORDER BY DATA_CRIACAO DESC, ID_TITULO_RECEBER_BOLETO DESC")});
-    q->paramByName(QStringLiteral("SEQ")).setValue(SequencialTitulo);
-    q->open();
-    if (q->isEmpty())
+    const std::optional<boleto::BoletoArmazenado> armazenado = boleto::UltimoBoleto(SequencialTitulo);
+    if (!armazenado)
         return {};
     try {
         // The stored name is only a name: a folder in it never leads the file out of the temporary folder.
-        QString nome = NomeArquivoSeguro(q->fieldByName(QStringLiteral("NOME_ARQUIVO")).asString().trimmed());
+        QString nome = NomeArquivoSeguro(armazenado->nome);
         if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) {
             const QDateTime agora = QDateTime::currentDateTime();
             QString digitos = agora.toString(QStringLiteral("dd/MM/yyyy")) + QLocale().toString(agora.time());
@@ -47,7 +44,7 @@ QString TF_eDocImpressaoBoleto::carregarBoleto(double SequencialTitulo)
         QSaveFile arquivo(caminho);
         if (!arquivo.open(QIODevice::WriteOnly))
             return {};
-        arquivo.write(q->fieldByName(QStringLiteral("BOLETO_IMPRESSO")).value().toByteArray());
+        arquivo.write(armazenado->pdf);
         if (!arquivo.commit())
             return {};
         return caminho;
