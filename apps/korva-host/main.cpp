@@ -14,6 +14,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <cstdio>
 #include <dlfcn.h>
 
@@ -65,6 +68,24 @@ protected:
 private:
     QString m_dir;
     QStringList m_seen;
+};
+
+// Runs `then` once, when the first top-level window is shown.
+class FirstWindowShown : public QObject
+{
+public:
+    explicit FirstWindowShown(std::function<void()> then) : m_then(std::move(then)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (m_then && e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            std::exchange(m_then, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
 };
 
 void writeSessionRows(korva::db::Connection &c, const QString &language, const QString &user, const QString &company)
@@ -139,13 +160,22 @@ int main(int argc, char **argv)
             shots = std::make_unique<ScreenshotTaker>(cli.value(shotOpt));
             app.installEventFilter(shots.get());
         }
+        // The countdown starts when the first window shows, so a slow start (a new demo database, a loaded
+        // machine) never closes everything before the module's window is there, or quits before the event
+        // loop runs (a quit then is lost, and the program would never end).
+        bool autoExitDone = false;
+        std::unique_ptr<FirstWindowShown> countdown;
         if (cli.isSet(exitOpt)) {
             const int ms = int(cli.value(exitOpt).toDouble() * 1000);
-            QTimer::singleShot(ms, &app, [] {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    w->close();
-                QApplication::quit();
+            countdown = std::make_unique<FirstWindowShown>([&app, ms, &autoExitDone] {
+                QTimer::singleShot(ms, &app, [&autoExitDone] {
+                    autoExitDone = true;
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        w->close();
+                    QApplication::quit();
+                });
             });
+            app.installEventFilter(countdown.get());
         }
 
         void *lib = dlopen(qPrintable(cli.value(moduleOpt)), RTLD_NOW | RTLD_LOCAL);
@@ -164,13 +194,16 @@ int main(int argc, char **argv)
         if (cli.isSet(nonModalOpt)) {
             exFatura(0, 0);
             app.setQuitOnLastWindowClosed(true);
-            app.exec();
+            if (!autoExitDone)
+                app.exec();
         } else {
             exFatura(0, 1);
         }
         libExit();
         if (shots)
             app.removeEventFilter(shots.get());
+        if (countdown)
+            app.removeEventFilter(countdown.get());
         dlclose(lib);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "korva-host: %s\n", e.what());
