@@ -4,6 +4,7 @@
 
 #include "module/dbroutines/U_Consultas.h"
 #include "module/notify/U_Notify.h"
+#include "module/slips/U_EdocImpressaoBoleto.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/ui/messages.h"
@@ -46,11 +47,7 @@ void TF_FaturaCTeDetalhe::btnEmailClick()
                             "TITULO_NUMERO_NOTA"})
         cliente.adicionarTag(QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>'),
                              dados->fieldByName(QLatin1String(tag)).asString());
-    // What this module cannot tell (the customer's overdue and open titles, credit) prints nothing.
-    for (const char *vazia : {"CLIENTE_LISTA_ATRASADOS", "CLIENTE_TOTAL_ATRASADOS", "CLIENTE_LISTA_VENCER",
-                              "CLIENTE_TOTAL_VENCER", "CLIENTE_LISTA_ABERTOS", "CLIENTE_TOTAL_ABERTOS",
-                              "CLIENTE_LIMITE_CREDITO", "CLIENTE_SALDO_LIMITE_CREDITO"})
-        cliente.adicionarTag(QLatin1Char('<') + QLatin1String(vazia) + QLatin1Char('>'), QString());
+    TF_eDocImpressaoBoleto::AdicionaTagsSemValor(cliente);
     cliente.adicionarTag(QStringLiteral("<LISTA_ANEXO>"), QString());
 
     TF_Notify composer(this);

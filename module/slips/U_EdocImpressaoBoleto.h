@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class TEntidade;
+
 class TF_eDocImpressaoBoleto : public TFilter
 {
     Q_OBJECT
@@ -35,4 +37,8 @@ public:
     {
         return GerarNotificacaoEnvioBoleto(SequencialTitulo, QString(), Enviar);
     }
+
+    // The slip e-mail's placeholders this module cannot fill (overdue and open titles, credit), each with an
+    // empty value, so a template using them prints nothing there.
+    static void AdicionaTagsSemValor(TEntidade &entidade);
 };

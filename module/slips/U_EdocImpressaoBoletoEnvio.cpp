@@ -28,12 +28,15 @@ const QStringList kDadosEmail{
     QStringLiteral(" WHERE TR.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER"),
 };
 
-// Templates using what this module cannot tell (overdue and open titles, credit) print nothing there.
-const char *const kVazias[] = {"<CLIENTE_LISTA_ATRASADOS>", "<CLIENTE_TOTAL_ATRASADOS>", "<CLIENTE_LISTA_VENCER>",
-                               "<CLIENTE_TOTAL_VENCER>",    "<CLIENTE_LISTA_ABERTOS>",   "<CLIENTE_TOTAL_ABERTOS>",
-                               "<CLIENTE_LIMITE_CREDITO>",  "<CLIENTE_SALDO_LIMITE_CREDITO>"};
-
 } // namespace
+
+void TF_eDocImpressaoBoleto::AdicionaTagsSemValor(TEntidade &entidade)
+{
+    for (const char *tag : {"<CLIENTE_LISTA_ATRASADOS>", "<CLIENTE_TOTAL_ATRASADOS>", "<CLIENTE_LISTA_VENCER>",
+                            "<CLIENTE_TOTAL_VENCER>", "<CLIENTE_LISTA_ABERTOS>", "<CLIENTE_TOTAL_ABERTOS>",
+                            "<CLIENTE_LIMITE_CREDITO>", "<CLIENTE_SALDO_LIMITE_CREDITO>"})
+        entidade.adicionarTag(QLatin1String(tag), QString());
+}
 
 bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar)
 {
@@ -90,8 +93,7 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
                                       std::pair{"<CLIENTE_CNPJ>", "CLIENTE_CNPJ"},
                                       std::pair{"<CLIENTE_RAZAO_SOCIAL>", "RAZAO_SOCIAL"}})
         n.Entidade->adicionarTag(QLatin1String(tag), texto(coluna));
-    for (const char *tag : kVazias)
-        n.Entidade->adicionarTag(QLatin1String(tag), QString());
+    AdicionaTagsSemValor(*n.Entidade);
     n.Entidade->adicionarTag(QStringLiteral("<TITULO_DATA_VENCIMENTO>"),
                              campo("DATA_VENCIMENTO").toDate().toString(QStringLiteral("dd/MM/yyyy")));
     n.Entidade->adicionarTag(QStringLiteral("<TITULO_NUMERO_NOTA>"), texto("NOTA_SAIDA"));

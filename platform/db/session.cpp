@@ -80,13 +80,13 @@ bool Session::isOpenDatabaseFile(const QString &path)
     const QFileInfo file(path);
     if (!file.exists())
         return false;
+    const QString candidate = file.canonicalFilePath();
     for (Session *s : allSessions())
         for (const auto &c : s->m_connections) {
             const QFileInfo db(c->path());
             if (!db.exists())
                 continue;  // in memory
             const QString base = db.canonicalFilePath();
-            const QString candidate = file.canonicalFilePath();
             for (const char *suffix : {"", "-wal", "-shm", "-journal"})
                 if (candidate == base + QLatin1String(suffix))
                     return true;
