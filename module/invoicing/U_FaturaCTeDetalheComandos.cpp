@@ -279,9 +279,6 @@ void TF_FaturaCTeDetalhe::btnBoletoClick()
         boleto.ImprimeBoletoGerado(titulo, true);
         return;
     }
-    // Issuing a new slip (the generation run) takes the title from here; it is not part of this version yet.
-    korva::ui::showMessage(MsgKind::Information,
-                           tr("O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está "
-                              "disponível nesta versão.")
-                               .arg(qint64(titulo)));
+    boleto.GerarBoleto(QStringLiteral("M"), QStringLiteral("V"), 0, QDateTime(DataHoraServidor().date(), QTime()),
+                       QString(), true, true, false);
 }

@@ -46,7 +46,7 @@ public:
     // Storing: one queue row per notification (and its attachment rows), in list order. True when the
     // last insert performed succeeded. Inside the caller's transaction the rows join it; otherwise each
     // notification commits with its attachments.
-    bool notificar(const QList<TNotificacoes *> &pListaNotificacoes);
+    static bool notificar(const QList<TNotificacoes *> &pListaNotificacoes);
 
     // Every placeholder of the list replaced in `mensagemOriginal`, letter case ignored, in list order.
     static QString SubstituiVariavelMensagem(const QList<TTag> &ListaTags, const QString &mensagemOriginal);
@@ -128,6 +128,6 @@ private:
     QList<TNotificacoes *> montaNotificacoes();
     void atualizaCadastroEmails(const QList<TNotificacoes *> &lista);
     // True when its last insert succeeded; `completa` turns false on any failure.
-    bool gravaNotificacao(TNotificacoes &n, bool &completa);
+    static bool gravaNotificacao(TNotificacoes &n, bool &completa);
     void descartaNotificacoes();
 };

@@ -1,17 +1,22 @@
 // TF_eDocImpressaoBoleto: creation, and the stored slips (loading, showing, printing).
 #include "module/slips/U_EdocImpressaoBoleto.h"
 #include "module/slips/U_BoletoArmazenado.h"
+#include "module/slips/U_GeracaoBoleto.h"
+#include "module/slips/U_MensagemNossoNumero.h"
 
 #include "module/dbroutines/U_Consultas.h"
 #include "module/dbroutines/U_Utilitarios.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/system/folders.h"
+#include "platform/ui/messages.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QCoreApplication>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -26,7 +31,39 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget *parent) : TFilter(parent
     Calculo_Multa = LeConfiguracao(QStringLiteral("calculo_multa")).toString();
 }
 
+bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &Operacao, int OpcaoValor,
+                                        const QDateTime &DataBase, const QString &Justificativa, bool regerar,
+                                        bool Enviar, bool SomenteLinhaDigitavel)
+{
+    std::unique_ptr<QProgressDialog> progresso;
+    boleto::Ambiente ambiente;
+    ambiente.erro = [](const QString &texto) { korva::ui::showMessage(korva::ui::MsgKind::Error, texto); };
+    ambiente.avisoFaixa = MostraAvisoFaixa;
+    // Several titles show a dialog that can stop the run between titles; one title runs without it.
+    ambiente.progresso = [this, &progresso](int feitos, int total) {
+        if (total < 2)
+            return true;
+        if (!progresso) {
+            progresso = std::make_unique<QProgressDialog>(tr("Gerando boletos..."), tr("Cancelar"), 0, total, this);
+            progresso->setWindowModality(Qt::WindowModal);
+            progresso->setMinimumDuration(0);
+        }
+        progresso->setLabelText(tr("Gerando boleto %1 de %2...").arg(std::min(feitos + 1, total)).arg(total));
+        progresso->setValue(feitos);
+        QCoreApplication::processEvents();
+        return !progresso->wasCanceled();
+    };
+    ambiente.imprime = [this](const QStringList &arquivos) { return ImprimeBoletosGerados(arquivos); };
+    boleto::GeracaoBoleto run({Metodo_Faturamento, Calculo_Mora, Calculo_Multa}, ambiente);
+    return run.GerarBoleto({Origem, Operacao, OpcaoValor, DataBase, Justificativa, regerar, Enviar, SomenteLinhaDigitavel});
+}
+
 QString TF_eDocImpressaoBoleto::carregarBoleto(double SequencialTitulo)
+{
+    return boleto::CarregaBoleto(SequencialTitulo);
+}
+
+QString boleto::CarregaBoleto(double SequencialTitulo)
 {
     const std::optional<boleto::BoletoArmazenado> armazenado = boleto::UltimoBoleto(SequencialTitulo);
     if (!armazenado)

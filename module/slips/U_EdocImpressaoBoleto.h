@@ -5,6 +5,7 @@
 
 #include "module/framework/C_Filter.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QVariant>
 
@@ -22,6 +23,11 @@ public:
     QString Metodo_Faturamento;
     QString Calculo_Mora;
     QString Calculo_Multa;
+
+    // The generation run over the titles staged under IN-list key 10 (see boleto::GeracaoBoleto), with the
+    // error dialogs, the range warning, a progress dialog for several titles, and the final printing.
+    bool GerarBoleto(const QString &Origem, const QString &Operacao, int OpcaoValor, const QDateTime &DataBase,
+                     const QString &Justificativa, bool regerar, bool Enviar, bool SomenteLinhaDigitavel);
 
     // The title's newest stored slip written to the temporary folder; empty when there is none or the file
     // cannot be written. A failing query is passed on.

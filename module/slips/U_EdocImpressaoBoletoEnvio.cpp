@@ -1,5 +1,6 @@
 // TF_eDocImpressaoBoleto: the slip e-mail to the customer, queued through the notification composer.
 #include "module/slips/U_EdocImpressaoBoleto.h"
+#include "module/slips/U_GeracaoBoleto.h"
 
 #include "module/dbroutines/U_Consultas.h"
 #include "module/notify/U_Notify.h"
@@ -40,6 +41,14 @@ void TF_eDocImpressaoBoleto::AdicionaTagsSemValor(TEntidade &entidade)
 
 bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar)
 {
+    return boleto::NotificaEnvioBoleto(SequencialTitulo, Caminho, Enviar);
+}
+
+namespace boleto {
+
+bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar)
+{
+    const auto tr = [](const char *texto) { return TF_eDocImpressaoBoleto::tr(texto); };
     if (!Enviar)
         return true;
     auto parametro = ConsultaTemporaria(
@@ -73,7 +82,6 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
     for (enderecos->first(); !enderecos->eof(); enderecos->next())
         destinatarios << enderecos->field(0).asString();
 
-    TF_Notify composer(this);
     TNotificacoes n;
     n.chave = campo("SEQUENCIAL_TITULO_RECEBER");
     n.tabela = QStringLiteral("KORVA_FIN.TITULO_RECEBER");
@@ -93,12 +101,12 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
                                       std::pair{"<CLIENTE_CNPJ>", "CLIENTE_CNPJ"},
                                       std::pair{"<CLIENTE_RAZAO_SOCIAL>", "RAZAO_SOCIAL"}})
         n.Entidade->adicionarTag(QLatin1String(tag), texto(coluna));
-    AdicionaTagsSemValor(*n.Entidade);
+    TF_eDocImpressaoBoleto::AdicionaTagsSemValor(*n.Entidade);
     n.Entidade->adicionarTag(QStringLiteral("<TITULO_DATA_VENCIMENTO>"),
                              campo("DATA_VENCIMENTO").toDate().toString(QStringLiteral("dd/MM/yyyy")));
     n.Entidade->adicionarTag(QStringLiteral("<TITULO_NUMERO_NOTA>"), texto("NOTA_SAIDA"));
 
-    const QString caminho = Caminho.isEmpty() ? carregarBoleto(SequencialTitulo) : Caminho;
+    const QString caminho = Caminho.isEmpty() ? CarregaBoleto(SequencialTitulo) : Caminho;
     if (!caminho.isEmpty()) {
         const QString nome = QFileInfo(caminho).fileName();
         n.ListaAnexos.append({nome, caminho, TF_Notify::getTamanhoArquivoFormatado(caminho), QVariant()});
@@ -106,5 +114,7 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
     }
     if (n.destinatario.toString().trimmed().isEmpty() || n.remetente.toString().trimmed().isEmpty())
         return true;
-    return composer.notificar({&n});
+    return TF_Notify::notificar({&n});
 }
+
+} // namespace boleto

@@ -25,14 +25,6 @@ const QStringList kFaixa{
     QStringLiteral("   AND B.CODIGO_BANCO = :CODIGO_BANCO AND CC.SEQUENCIAL_CONTA_CORRENTE = :SEQ_NUMERO_CONTA"),
 };
 
-void avisa(const QString &texto, const QVariant &conta)
-{
-    TF_MensagemNossoNumero janela;
-    janela.SeqNumeroConta = conta;
-    janela.lblMensagem->setText(QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')));  // CR ends a line
-    korva::ui::runModal(&janela);
-}
-
 } // namespace
 
 TF_MensagemNossoNumero::TF_MensagemNossoNumero(QWidget *parent) : TF_Single_Form5(parent)
@@ -75,7 +67,9 @@ void TF_MensagemNossoNumero::retranslate()
                        "\"Exibir aviso de término da faixa\"."));
 }
 
-bool VerificarFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqNumeroConta)
+namespace boleto {
+
+FaixaNossoNumero ConfereFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqNumeroConta)
 {
     try {
         auto q = ConsultaTemporaria(kFaixa);
@@ -83,7 +77,7 @@ bool VerificarFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqN
         q->paramByName(QStringLiteral("SEQ_NUMERO_CONTA")).setValue(seqNumeroConta);
         q->open();
         if (q->isEmpty() || q->fieldByName(QStringLiteral("NOSSO_NUMERO_FIM")).isNull())
-            return false;
+            return {};
         const double atual = q->fieldByName(QStringLiteral("NUMERO_BOLETO")).asFloat();
         const double proximo = atual + 1;
         const double fim = q->fieldByName(QStringLiteral("NOSSO_NUMERO_FIM")).asFloat();
@@ -96,26 +90,40 @@ bool VerificarFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqN
                                TF_MensagemNossoNumero::tr("Entre em contato com o Banco ") +
                                q->fieldByName(QStringLiteral("NOME_BANCO")).asString() +
                                TF_MensagemNossoNumero::tr(", para obter uma nova faixa.");
-        if (fim <= proximo) {
-            avisa(TF_MensagemNossoNumero::tr("A faixa de nosso-número ") +
-                      (doBanco ? TF_MensagemNossoNumero::tr("acabou!")
-                               : TF_MensagemNossoNumero::tr("da conta corrente ") + conta +
-                                     TF_MensagemNossoNumero::tr(" acabou!")) +
-                      linhas,
-                  seqNumeroConta);
-            return fim < proximo;
-        }
+        if (fim <= proximo)
+            return {fim < proximo,
+                    TF_MensagemNossoNumero::tr("A faixa de nosso-número ") +
+                        (doBanco ? TF_MensagemNossoNumero::tr("acabou!")
+                                 : TF_MensagemNossoNumero::tr("da conta corrente ") + conta +
+                                       TF_MensagemNossoNumero::tr(" acabou!")) +
+                        linhas};
         if (fim <= atual + q->fieldByName(QStringLiteral("QUANTIDADE_RESTA_MSG")).asFloat() &&
-            q->fieldByName(QStringLiteral("FLAG_MENSAGEM")).asFloat() == 1) {
-            avisa(TF_MensagemNossoNumero::tr("A faixa de nosso-número atual ") +
-                      (doBanco ? TF_MensagemNossoNumero::tr("está acabando!!")
-                               : TF_MensagemNossoNumero::tr("da conta corrente ") + conta +
-                                     TF_MensagemNossoNumero::tr(" está acabando!!")) +
-                      linhas,
-                  seqNumeroConta);
-        }
-        return false;
+            q->fieldByName(QStringLiteral("FLAG_MENSAGEM")).asFloat() == 1)
+            return {false, TF_MensagemNossoNumero::tr("A faixa de nosso-número atual ") +
+                               (doBanco ? TF_MensagemNossoNumero::tr("está acabando!!")
+                                        : TF_MensagemNossoNumero::tr("da conta corrente ") + conta +
+                                              TF_MensagemNossoNumero::tr(" está acabando!!")) +
+                               linhas};
+        return {};
     } catch (const std::exception &) {
-        return false;  // the check never stops a run
+        return {};  // the check never stops a run
     }
+}
+
+} // namespace boleto
+
+void MostraAvisoFaixa(const QString &texto, const QVariant &seqNumeroConta)
+{
+    TF_MensagemNossoNumero janela;
+    janela.SeqNumeroConta = seqNumeroConta;
+    janela.lblMensagem->setText(QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')));  // CR ends a line
+    korva::ui::runModal(&janela);
+}
+
+bool VerificarFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqNumeroConta)
+{
+    const boleto::FaixaNossoNumero faixa = boleto::ConfereFaixaNossoNumero(codigoBanco, seqNumeroConta);
+    if (!faixa.aviso.isEmpty())
+        MostraAvisoFaixa(faixa.aviso, seqNumeroConta);
+    return faixa.esgotada;
 }

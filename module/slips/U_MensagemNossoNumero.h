@@ -4,6 +4,7 @@
 
 #include "module/framework/C_Form5.h"
 
+#include <QString>
 #include <QVariant>
 
 class QLabel;
@@ -24,6 +25,22 @@ protected:
 private:
     void retranslate();
 };
+
+namespace boleto {
+
+// The range of (bank, account) after the last number drawn: exhausted, and the warning to show (empty when
+// none). Never fails: any error gives "not exhausted, no warning".
+struct FaixaNossoNumero
+{
+    bool esgotada = false;
+    QString aviso;
+};
+FaixaNossoNumero ConfereFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqNumeroConta);
+
+} // namespace boleto
+
+// The warning window with `texto`, modal.
+void MostraAvisoFaixa(const QString &texto, const QVariant &seqNumeroConta);
 
 // True when the range of (bank, account) is exhausted; shows the warning when it has run out or, with the
 // account's FLAG_MENSAGEM on, is running out. Never fails: any error gives false.

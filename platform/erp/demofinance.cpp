@@ -107,8 +107,8 @@ void loadBanks(Connection &c)
                 {"CODIGO_EMPRESA_BANCO", QString::number(450000 + b.code)},
                 {"DIGITO_EMPRESA_BANCO", b.code % 10},
                 {"OBSERVACAO_BOLETO",
-                 QStringLiteral("Após o vencimento cobrar multa de <multa>% e juros de <mora diaria> ao dia.\n"
-                                "Protestar após <dias protesto> dias do vencimento.")}});
+                 QStringLiteral("Após o vencimento cobrar multa de <multa>% e juros de <valor mora diaria>% ao dia.\n"
+                                "Não aceitar pagamento em cheque.")}});
 
     struct Branch
     {
@@ -141,8 +141,8 @@ void loadBanks(Connection &c)
     // Company 1 holds account 45120 in two branches of bank 341 (the lookup then asks which one).
     const Account accounts[] = {
         {1, 1, 1, "28415", "7", "BB Cobrança Serra Azul", "2841577", "S", 0},
-        {2, 6, 1, "45120", "3", "Itaú Cobrança Campinas", "45120", "S", 0},
-        {3, 7, 1, "45120", "3", "Itaú Cobrança Curitiba", "45120", "S", 0},
+        {2, 6, 1, "45120", "0", "Itaú Cobrança Campinas", "45120", "S", 0},
+        {3, 7, 1, "45120", "7", "Itaú Cobrança Curitiba", "45120", "S", 0},
         {4, 3, 1, "13002871", "4", "Santander Serra Azul", "6287103", "S", 0},
         {5, 5, 2, "0098231", "5", "Bradesco Serra Azul Sul", "0098231", "S", 0},
         {6, 2, 2, "61340", "X", "BB Curitiba", "6134099", "S", 0},
@@ -189,7 +189,7 @@ void loadBanks(Connection &c)
                 {"FLAG_MENSAGEM", 1},
                 {"UTILIZA_OBSERVACAO_BOLETO", a.seq == 1 ? 1 : 0},
                 {"OBSERVACAO_BOLETO", a.seq == 1 ? QVariant(QStringLiteral("Não receber após 30 dias do vencimento.\n"
-                                                                           "Abatimento de <valor abatimento>."))
+                                                                           "Juros de <valor mora diaria>% ao dia.<valor abatimento>"))
                                                  : QVariant()},
                 {"GERAR_OBS_PADRAO_VARIAVEIS", 1}});
     }

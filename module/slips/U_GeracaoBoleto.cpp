@@ -1,0 +1,295 @@
+// The slip generation run.
+#include "module/slips/U_GeracaoBoleto.h"
+
+#include "module/dbroutines/U_ClausulaIn.h"
+#include "module/dbroutines/U_Consultas.h"
+#include "module/slips/U_EmissaoComponente.h"
+#include "module/slips/U_MensagemNossoNumero.h"
+#include "module/slips/U_SqlBoleto.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/errors.h"
+#include "platform/slipkit/bankrules.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace boleto {
+
+namespace {
+
+QString tr(const char *texto)
+{
+    return QCoreApplication::translate("TF_eDocImpressaoBoleto", texto);
+}
+
+korva::db::Database &base()
+{
+    return korva::db::databaseByName(QStringLiteral("Data_Base"));
+}
+
+// The current row of a query as a column accessor (a column it does not have reads as null).
+Linha linhaDe(korva::db::Query &q)
+{
+    return [&q](const QString &coluna) {
+        korva::db::Field *f = q.findField(coluna);
+        return f ? f->value() : QVariant();
+    };
+}
+
+std::unique_ptr<korva::db::Query> abre(const QStringList &sql, const QVariantMap &params)
+{
+    auto q = ConsultaTemporaria(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q->paramByName(it.key()).setValue(it.value());
+    q->open();
+    return q;
+}
+
+double ultimoBoletoId(double titulo)
+{
+    auto q = abre(sql::UltimoBoletoId(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo}});
+    return q->field(0).isNull() ? 0 : q->field(0).asFloat();
+}
+
+// One title's work as one unit: the nosso número is never drawn without its stored slip, nor a slip
+// stored without the title's digitable line. Inside a caller's transaction it is a savepoint of it.
+class UnidadeTitulo
+{
+public:
+    UnidadeTitulo() : m_propria(!base().inTransaction())
+    {
+        if (m_propria)
+            base().startTransaction();
+        else
+            ConsultaTemporaria({QStringLiteral("SAVEPOINT korva_boleto")})->execSql();
+    }
+    ~UnidadeTitulo()
+    {
+        if (m_aberta) {
+            try {
+                if (m_propria)
+                    base().rollback();
+                else
+                    ConsultaTemporaria({QStringLiteral("ROLLBACK TO SAVEPOINT korva_boleto")})->execSql();
+            } catch (...) {
+                // already failing: the first error is the one reported
+            }
+        }
+    }
+    void confirma()
+    {
+        m_aberta = false;
+        if (m_propria)
+            base().commit();
+        else
+            ConsultaTemporaria({QStringLiteral("RELEASE SAVEPOINT korva_boleto")})->execSql();
+    }
+
+private:
+    bool m_propria;
+    bool m_aberta = true;
+};
+
+} // namespace
+
+GeracaoBoleto::GeracaoBoleto(Configuracao cfg, Ambiente ambiente) : m_cfg(std::move(cfg)), m_amb(std::move(ambiente))
+{
+}
+
+void GeracaoBoleto::para(const QString &texto)
+{
+    if (m_amb.erro)
+        m_amb.erro(texto);
+    throw korva::Abort();
+}
+
+bool GeracaoBoleto::GerarBoleto(const ParametrosGeracao &p)
+{
+    m_boletos.clear();
+    m_cancelado = false;
+    auto q = ConsultaTemporaria(sql::TitulosBoleto());
+    AlternaBlocosSQL(*q, {QStringLiteral("CRITERIO-00"), QStringLiteral("CRITERIO-01")}, false);
+    AlternaBlocosSQL(*q, {QStringLiteral("CRITERIO-00")}, true);
+    q->setSql(q->sql() << QStringLiteral(" ORDER BY t.sequencial_titulo_receber "));
+    // The query's date fields, as the form declares them (computed columns carry no type of their own).
+    for (const char *data : {"DATA_EMISSAO", "DATA_VENCIMENTO", "DATA_DESCONTO"})
+        q->addFieldDef(QLatin1String(data), korva::db::FieldClass::DateTime);
+    q->paramByName(QStringLiteral("DATA_BASE")).setAsDateTime(p.dataBase);
+    q->paramByName(QStringLiteral("OPCAO_VALOR")).setAsInteger(p.opcaoValor);
+    q->open();
+    q->first();
+    if (q->eof())
+        para(tr("Não há boletos a serem impressos!"));
+    const Linha R = linhaDe(*q);
+    const auto s = [&R](const char *coluna) { return R(QLatin1String(coluna)); };
+    if (s("SUPPLIER_CODIGO_AUTORIZACAO").toString().trimmed().isEmpty()) {
+        if (s("CODIGO_BANCO").isNull())
+            para(tr("O título referente a nota ") + s("NOTA_SAIDA").toString() +
+                 tr(" não esta relacionado a nenhum banco!"));
+        if (s("CONTA_CORRENTE_DEFAULT").isNull())
+            para(tr("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"));
+    }
+
+    // The company's parameters, read with the first title's values.
+    auto financeiro = abre(sql::ParametrosFinanceiro(), {{QStringLiteral("CODIGO_EMPRESA"), s("CODIGO_EMPRESA")}});
+    auto parametros = abre(sql::Parametros(), {{QStringLiteral("codigo_empresa"), s("CODIGO_EMPRESA")}});
+    auto cedente = abre(sql::DadosCedente(), {{QStringLiteral("EMPRESA"), s("EMPRESA_LOCAL")}});
+    Auxiliares aux;
+    aux.dadosCedente = linhaDe(*cedente);
+    aux.parametros = linhaDe(*parametros);
+    if (!financeiro->isEmpty())
+        aux.parametrosFinanceiro = linhaDe(*financeiro);
+    aux.observacao = [](const QVariant &banco, const QVariant &conta) -> std::optional<ObservacaoBanco> {
+        auto o = abre(sql::ObservacaoBanco(),
+                      {{QStringLiteral("BANCO"), banco}, {QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), conta}});
+        if (o->isEmpty())
+            return std::nullopt;
+        return ObservacaoBanco{o->field(0).value(), o->field(1).asInteger()};
+    };
+
+    // What each title had stored when the run began: a slip stored since by another session is reused,
+    // never drawn a second time.
+    QList<double> vistos;
+    for (q->first(); !q->eof(); q->next())
+        vistos << ultimoBoletoId(s("SEQUENCIAL_TITULO_RECEBER").toDouble());
+
+    bool regerar = p.regerar;
+    int feitos = 0;
+    const int total = int(vistos.size());
+    for (q->first(); !q->eof(); q->next(), ++feitos) {
+        if (m_amb.progresso && !m_amb.progresso(feitos, total)) {
+            m_cancelado = true;
+            return false;
+        }
+        if (s("SITUACAO_APROVACAO").toString() != QLatin1String("A"))
+            para(tr("Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de Saída não "
+                    "autorizada!"));
+        if (!s("SUPPLIER_CODIGO_AUTORIZACAO").toString().trimmed().isEmpty())
+            regerar = false;
+        m_boletos << processaTitulo(R, p, regerar, aux, vistos.at(feitos));
+    }
+    if (m_amb.progresso)
+        m_amb.progresso(total, total);
+    QStringList arquivos;
+    for (const BoletoDoTitulo &b : std::as_const(m_boletos))
+        arquivos << b.caminho;
+    return m_amb.imprime ? m_amb.imprime(arquivos) : true;
+}
+
+BoletoDoTitulo GeracaoBoleto::processaTitulo(const Linha &R, const ParametrosGeracao &p, bool regerar,
+                                             const Auxiliares &auxRun, double idVisto)
+{
+    const double titulo = R(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).toDouble();
+    QString avisoFaixa;
+    QVariant contaFaixa;
+    BoletoDoTitulo feito;
+    {
+        UnidadeTitulo unidade;
+        // The check runs under the unit's write lock, so two sessions never both generate.
+        const bool outraSessao = ultimoBoletoId(titulo) != idVisto;
+        QString armazenado;
+        if (!regerar || outraSessao)
+            armazenado = CarregaBoleto(titulo);
+        if (!armazenado.isEmpty()) {
+            feito.titulo = titulo;
+            feito.caminho = armazenado;
+            const auto doTitulo = [titulo](const char *coluna) {
+                return BuscaValor(QStringLiteral("KORVA_FIN.TITULO_RECEBER"), QLatin1String(coluna),
+                                  QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo)
+                    .toString();
+            };
+            feito.nossoNumero = doTitulo("NUMERO_TITULO_BANCO");
+            feito.linhaDigitavel = doTitulo("LINHA_DIGITAVEL_BOLETO");
+        } else {
+            Auxiliares aux = auxRun;
+            auto agencia = abre(sql::AgenciaBoleto(),
+                                {{QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"))},
+                                 {QStringLiteral("SEQ_CONTA_CORRESPONDENTE"), R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"))}});
+            aux.agencia = linhaDe(*agencia);
+            feito = geraTitulo(R, p, aux, avisoFaixa, contaFaixa);
+        }
+        unidade.confirma();
+    }
+    // Shown after the commit: a window never holds the database's write lock.
+    if (!avisoFaixa.isEmpty() && m_amb.avisoFaixa)
+        m_amb.avisoFaixa(avisoFaixa, contaFaixa);
+    if (feito.caminho.isEmpty())
+        throw korva::Abort();  // the outside component printed it; the run ends there
+    return feito;
+}
+
+BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao &p, const Auxiliares &aux,
+                                         QString &avisoFaixa, QVariant &contaFaixa)
+{
+    Seq_Titulo = R(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).toDouble();
+    Codigo_Banco = R(QStringLiteral("CODIGO_BANCO")).toDouble();
+    Banco_Correspondente = R(QStringLiteral("BANCO_CORRESPONDENTE"));
+    conta_correspondente = R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"));
+
+    // Nosso número, inside the title's unit.
+    auto bloco = ConsultaTemporaria(sql::GeraNossoNumero());
+    bloco->paramByName(QStringLiteral("p_sequencial_titulo_receber")).setAsFloat(Seq_Titulo);
+    bloco->execSql();
+    NumeroBoletoTitulo = BuscaValor(QStringLiteral("KORVA_FIN.TITULO_RECEBER"), QStringLiteral("NUMERO_TITULO_BANCO"),
+                                    QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo)
+                             .toString();
+
+    const bool correspondente = !Banco_Correspondente.isNull();
+    contaFaixa = correspondente ? conta_correspondente : R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"));
+    avisoFaixa = ConfereFaixaNossoNumero(correspondente ? Banco_Correspondente : QVariant(Codigo_Banco), contaFaixa).aviso;
+
+    BoletoDoTitulo feito;
+    feito.titulo = Seq_Titulo;
+    if (R(QStringLiteral("UTILIZA_COBREBEMX")).toDouble() == 1) {
+        QString numero = NumeroBoletoTitulo;
+        if (Codigo_Banco == 104)
+            numero.remove(0, 1);
+        if (!EmiteBoletoComponente({R, numero, m_cfg, aux, p.opcaoValor, m_amb.erro}))
+            throw korva::Abort();
+        feito.nossoNumero = NumeroBoletoTitulo;
+        return feito;  // printed: the drawn number is kept with the unit's commit, nothing is stored
+    }
+
+    gbBoleto = korva::slipkit::TgbTitulo();
+    const Preenchimento preenchido = PreencheBoleto(gbBoleto, R, NumeroBoletoTitulo, p.opcaoValor, m_cfg, aux);
+    const korva::slipkit::SlipCode codigo = korva::slipkit::encodeSlip(gbBoleto);
+    const QStringList linhas = LinhasInstrucao(preenchido.T, gbBoleto.Instrucoes);
+
+    QString caminho;
+    QStringList layout;
+    gbBoleto.GerarPDF(QStringLiteral("X"), p.origem, caminho, layout);
+    QFile pdf(caminho);
+    if (!pdf.open(QIODevice::ReadOnly))
+        throw korva::Error(tr("Não foi possível ler o boleto gerado: ") + caminho);
+    QString completa;
+    for (const QString &l : std::as_const(layout))
+        completa += l + QStringLiteral("\r\n");
+
+    auto insere = ConsultaTemporaria(sql::InsereBoleto());
+    insere->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setAsFloat(Seq_Titulo);
+    insere->paramByName(QStringLiteral("NOME_ARQUIVO")).setAsString(QFileInfo(caminho).fileName());
+    insere->paramByName(QStringLiteral("BOLETO_IMPRESSO")).setAsBlob(pdf.readAll());
+    insere->paramByName(QStringLiteral("ORIGEM")).setAsString(p.origem);
+    insere->paramByName(QStringLiteral("VALOR_BOLETO")).setValue(R(QStringLiteral("VALOR")));
+    for (int i = 0; i < 8; ++i)
+        insere->paramByName(QStringLiteral("LINHA_INSTRUCAO_%1").arg(i + 1)).setAsString(linhas.value(i));
+    insere->paramByName(QStringLiteral("MENSAGEM_COMPLETA")).setAsString(completa);
+    insere->paramByName(QStringLiteral("JUSTIFICATIVA")).setAsString(p.justificativa);
+    insere->execSql();
+    auto linha = ConsultaTemporaria(sql::AtualizaLinhaDigitavel());
+    linha->paramByName(QStringLiteral("LINHA_DIGITAVEL")).setAsString(codigo.linhaDigitavel);
+    linha->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setAsFloat(Seq_Titulo);
+    linha->execSql();
+
+    NotificaEnvioBoleto(Seq_Titulo, caminho, p.enviar);
+
+    feito.caminho = caminho;
+    feito.gerado = true;
+    feito.nossoNumero = NumeroBoletoTitulo;
+    feito.linhaDigitavel = codigo.linhaDigitavel;
+    return feito;
+}
+
+} // namespace boleto
