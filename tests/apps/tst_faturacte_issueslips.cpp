@@ -1,0 +1,174 @@
+// faturacte issue-slips on a database file: two sessions issuing the same titles at once draw each nosso
+// número once; a run killed half way leaves only whole titles, and the next run finishes the rest.
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/erp/erp.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstFaturacteIssueSlips : public QObject
+{
+    Q_OBJECT
+    QString tool = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
+    QTemporaryDir dir;
+
+    struct Run
+    {
+        int code;
+        QString out, err;
+    };
+    Run run(const QStringList &args)
+    {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(120000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // A fresh demo database with `extra` more open Bradesco titles; returns the open bank-collection titles.
+    QStringList prepara(const QString &db, int extra)
+    {
+        if (QFile::exists(db))
+            QFile::remove(db);
+        [&] { QCOMPARE(run({"init-db", "--demo", db}).code, 0); }();
+        korva::erp::registerRoutines();
+        korva::db::Connection *c = korva::db::Session::defaultSession().openConnection(db);
+        const double base = c->exec("SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM KORVA_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = 237 "
+                                    "AND NUMERO_TITULO_BANCO IS NULL AND DATA_BAIXA IS NULL").rows[0][0].toDouble();
+        const double ultimo = c->exec("SELECT MAX(SEQUENCIAL_TITULO_RECEBER) FROM KORVA_FIN.TITULO_RECEBER").rows[0][0].toDouble();
+        for (int i = 0; i < extra; ++i)
+            c->exec("INSERT INTO KORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, DATA_EMISSAO, "
+                    "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, "
+                    "ID_ESPECIE_COBRANCA, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, SITUACAO_APROVACAO) "
+                    "SELECT :novo, NUMERO_TITULO || '-' || :i, VALOR + :i, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+                    "CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, 'A' "
+                    "FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :base",
+                    {ultimo + i + 1, i + 1, base});
+        QStringList titulos;
+        for (const QVariantList &r :
+             c->exec("SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KORVA_FIN.TITULO_RECEBER T JOIN KORVA_FIN.ESPECIE_COBRANCA E "
+                     "ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA WHERE E.TIPO = 'CO' AND T.DATA_BAIXA IS NULL "
+                     "AND T.NUMERO_TITULO_BANCO IS NULL ORDER BY 1").rows)
+            titulos << r[0].toString();
+        korva::db::Session::defaultSession().closeConnection(c);
+        return titulos;
+    }
+
+    // Per title: (stored slips, nosso número drawn, digitable line set). Whole means (1,1,1) or (0,0,0).
+    QMap<QString, QString> estado(const QString &db, const QStringList &titulos)
+    {
+        korva::db::Connection *c = korva::db::Session::defaultSession().openConnection(db);
+        QMap<QString, QString> r;
+        for (const QString &t : titulos) {
+            const QVariantList row =
+                c->exec("SELECT (SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO B WHERE B.SEQUENCIAL_TITULO_RECEBER = "
+                        "T.SEQUENCIAL_TITULO_RECEBER), CASE WHEN NUMERO_TITULO_BANCO IS NULL THEN 0 ELSE 1 END, "
+                        "CASE WHEN LINHA_DIGITAVEL_BOLETO IS NULL THEN 0 ELSE 1 END "
+                        "FROM KORVA_FIN.TITULO_RECEBER T WHERE SEQUENCIAL_TITULO_RECEBER = ?1",
+                        {t})
+                    .rows[0];
+            r[t] = QStringLiteral("%1%2%3").arg(row[0].toInt()).arg(row[1].toInt()).arg(row[2].toInt());
+        }
+        korva::db::Session::defaultSession().closeConnection(c);
+        return r;
+    }
+
+private slots:
+    void initTestCase() { qputenv("TMPDIR", QFile::encodeName(dir.path())); }
+
+    void twoSessionsAtOnceDrawEachNumberOnce()
+    {
+        const QString db = dir.filePath("duas.db");
+        QStringList titulos;
+        try {
+            titulos = prepara(db, 6);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QVERIFY(titulos.size() >= 8);
+        const QStringList args{"issue-slips", "--db", db, "--titles", titulos.join(',')};
+        QProcess a, b;
+        a.start(tool, args);
+        b.start(tool, args);
+        QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+        const QString errA = QString::fromUtf8(a.readAllStandardError()), errB = QString::fromUtf8(b.readAllStandardError());
+        QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, qPrintable(errA + errB));
+        const QString outA = QString::fromUtf8(a.readAllStandardOutput()), outB = QString::fromUtf8(b.readAllStandardOutput());
+        for (const QString &t : titulos) {
+            // one session issued it, the other found it stored; both report the same digitable line
+            const QRegularExpression linha(QStringLiteral("^%1\\t(issued|stored)\\t(\\S+)\\t(.+)$").arg(t),
+                                           QRegularExpression::MultilineOption);
+            const auto ma = linha.match(outA), mb = linha.match(outB);
+            QVERIFY2(ma.hasMatch() && mb.hasMatch(), qPrintable(t + "\n" + outA + outB));
+            QCOMPARE(QSet<QString>({ma.captured(1), mb.captured(1)}), QSet<QString>({"issued", "stored"}));
+            QCOMPARE(ma.captured(2), mb.captured(2));
+            QCOMPARE(ma.captured(3), mb.captured(3));
+        }
+        for (const QString &s : estado(db, titulos))
+            QCOMPARE(s, QStringLiteral("111"));
+    }
+
+    void aKilledRunLeavesWholeTitles()
+    {
+        const QString db = dir.filePath("morta.db");
+        const QStringList titulos = prepara(db, 400);
+        QProcess p;
+        p.start(tool, {"issue-slips", "--db", db, "--titles", titulos.join(',')});
+        QVERIFY(p.waitForStarted());
+        p.setReadChannel(QProcess::StandardError);
+        // kill -9 once a few titles are done, in the middle of the run
+        QByteArray err;
+        while (!err.contains("issue-slips: 5/") && p.state() == QProcess::Running) {
+            p.waitForReadyRead(5000);
+            err += p.readAllStandardError();
+        }
+        QVERIFY2(p.state() == QProcess::Running, "the run ended before it could be killed");
+        p.kill();
+        p.waitForFinished();
+        const QMap<QString, QString> depois = estado(db, titulos);
+        int inteiros = 0;
+        for (auto it = depois.begin(); it != depois.end(); ++it) {
+            QVERIFY2(it.value() == QLatin1String("111") || it.value() == QLatin1String("000"),
+                     qPrintable(it.key() + ": " + it.value()));
+            inteiros += it.value() == QLatin1String("111");
+        }
+        QVERIFY2(inteiros >= 5 && inteiros < titulos.size(), qPrintable(QStringLiteral("%1 of %2").arg(inteiros).arg(titulos.size())));
+
+        const Run resto = run({"issue-slips", "--db", db, "--titles", titulos.join(','), "--out", dir.filePath("todos.pdf")});
+        QVERIFY2(resto.code == 0, qPrintable(resto.err));
+        QCOMPARE(resto.out.count(QStringLiteral("\tstored\t")), inteiros);
+        QCOMPARE(resto.out.count(QStringLiteral("\tissued\t")), titulos.size() - inteiros);
+        for (const QString &s : estado(db, titulos))
+            QCOMPARE(s, QStringLiteral("111"));
+        QProcess info;
+        info.start("pdfinfo", {dir.filePath("todos.pdf")});
+        info.waitForFinished();
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(
+            QStringLiteral("Pages:\\s+%1\\b").arg(titulos.size()))));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("no titles") << QStringList{"issue-slips", "--db", "x.db"} << "usage:";
+        QTest::newRow("not a number") << QStringList{"issue-slips", "--db", "x.db", "--titles", "1,a"} << "positive whole";
+        QTest::newRow("unknown title") << QStringList{"issue-slips", "--db", "DB", "--titles", "999999"}
+                                       << "Não há boletos a serem impressos!";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, erro);
+        const QString db = dir.filePath("duas.db");
+        args.replaceInStrings(QRegularExpression("^DB$"), db);
+        const Run r = run(args);
+        QVERIFY(r.code != 0);
+        QVERIFY2(r.err.contains(erro), qPrintable(r.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFaturacteIssueSlips)
+#include "tst_faturacte_issueslips.moc"
