@@ -19,10 +19,12 @@ const QStringList kDadosEmail{
     QStringLiteral("       E.UF EMPRESA_UF, E.CIDADE EMPRESA_CIDADE, NS.NOTA_SAIDA, TR.DATA_VENCIMENTO"),
     QStringLiteral("  FROM KORVA_FIN.TITULO_RECEBER TR"),
     QStringLiteral("  JOIN KORVA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = TR.CODIGO_CLIENTE"),
-    QStringLiteral("  JOIN KORVA_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = TR.CODIGO_EMPRESA AND P.ENVIAR_EMAIL_BOLETO = 1"),
+    QStringLiteral(
+        "  JOIN KORVA_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = TR.CODIGO_EMPRESA AND P.ENVIAR_EMAIL_BOLETO = 1"),
     QStringLiteral("  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TR.CODIGO_EMPRESA"),
     QStringLiteral("  LEFT JOIN KORVA.AUTO_TEXTO ATXT ON ATXT.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO"),
-    QStringLiteral("  LEFT JOIN KORVA.PROCESSO_NOTIFICACAO PN ON PN.ID_PROCESSO_NOTIFICACAO = ATXT.ID_PROCESSO_NOTIFICACAO"),
+    QStringLiteral(
+        "  LEFT JOIN KORVA.PROCESSO_NOTIFICACAO PN ON PN.ID_PROCESSO_NOTIFICACAO = ATXT.ID_PROCESSO_NOTIFICACAO"),
     QStringLiteral("  LEFT JOIN KORVA_FIN.RELACIONAMENTO_TITULO_RECEBER RT"),
     QStringLiteral("    ON RT.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER"),
     QStringLiteral("  LEFT JOIN KORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA"),
@@ -48,7 +50,6 @@ namespace boleto {
 
 bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar)
 {
-    const auto tr = [](const char *texto) { return TF_eDocImpressaoBoleto::tr(texto); };
     if (!Enviar)
         return true;
     auto parametro = ConsultaTemporaria(
@@ -65,8 +66,9 @@ bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool E
     dados->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setValue(SequencialTitulo);
     dados->open();
     if (dados->isEmpty()) {
-        korva::ui::showMessage(korva::ui::MsgKind::Warning,
-                               tr("ATENÇÃO! Esta empresa não está com parâmetros de Notificação configurados."));
+        korva::ui::showMessage(
+            korva::ui::MsgKind::Warning,
+            TF_eDocImpressaoBoleto::tr("ATENÇÃO! Esta empresa não está com parâmetros de Notificação configurados."));
         return true;
     }
     const auto campo = [&](const char *nome) { return dados->fieldByName(QLatin1String(nome)).value(); };
@@ -93,13 +95,11 @@ bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool E
     n.codigoEmpresa = campo("CODIGO_EMPRESA");
     n.idProcesso = campo("ID_PROCESSO_NOTIFICACAO");
     n.Entidade->idEntidade = campo("ID_ENTIDADE");
-    for (const auto &[tag, coluna] : {std::pair{"<EMPRESA_CNPJ>", "EMPRESA_CNPJ"},
-                                      std::pair{"<EMPRESA_RAZAO_SOCIAL>", "EMPRESA_RAZAO_SOCIAL"},
-                                      std::pair{"<EMPRESA_ENDERECO>", "EMPRESA_ENDERECO"},
-                                      std::pair{"<EMPRESA_CEP>", "EMPRESA_CEP"}, std::pair{"<EMPRESA_UF>", "EMPRESA_UF"},
-                                      std::pair{"<EMPRESA_CIDADE>", "EMPRESA_CIDADE"},
-                                      std::pair{"<CLIENTE_CNPJ>", "CLIENTE_CNPJ"},
-                                      std::pair{"<CLIENTE_RAZAO_SOCIAL>", "RAZAO_SOCIAL"}})
+    for (const auto &[tag, coluna] :
+         {std::pair{"<EMPRESA_CNPJ>", "EMPRESA_CNPJ"}, std::pair{"<EMPRESA_RAZAO_SOCIAL>", "EMPRESA_RAZAO_SOCIAL"},
+          std::pair{"<EMPRESA_ENDERECO>", "EMPRESA_ENDERECO"}, std::pair{"<EMPRESA_CEP>", "EMPRESA_CEP"},
+          std::pair{"<EMPRESA_UF>", "EMPRESA_UF"}, std::pair{"<EMPRESA_CIDADE>", "EMPRESA_CIDADE"},
+          std::pair{"<CLIENTE_CNPJ>", "CLIENTE_CNPJ"}, std::pair{"<CLIENTE_RAZAO_SOCIAL>", "RAZAO_SOCIAL"}})
         n.Entidade->adicionarTag(QLatin1String(tag), texto(coluna));
     TF_eDocImpressaoBoleto::AdicionaTagsSemValor(*n.Entidade);
     n.Entidade->adicionarTag(QStringLiteral("<TITULO_DATA_VENCIMENTO>"),

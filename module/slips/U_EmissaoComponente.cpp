@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/settings.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 namespace boleto {
@@ -56,7 +57,8 @@ bool EmiteBoletoComponente(const EmissaoComponente &e)
                                  ? (*e.aux.parametrosFinanceiro)(QStringLiteral("CAMINHO_IMAGENS_COBREBEMX"))
                                  : QVariant();
     if (imagens.isNull()) {
-        e.erro(QStringLiteral("É necessário informar o caminho das imagens nos Parâmetros Financeiro! "));
+        e.erro(QCoreApplication::translate("TF_eDocImpressaoBoleto",
+                                           "É necessário informar o caminho das imagens nos Parâmetros Financeiro! "));
         return false;
     }
     const auto ag = [&e](const char *coluna) { return e.aux.agencia(QLatin1String(coluna)).toString(); };
@@ -156,7 +158,8 @@ bool EmiteBoletoComponente(const EmissaoComponente &e)
     if (!D.NossoNumero.isEmpty() && D.NossoNumero.size() <= numero(conta->MascaraNossoNumero()))
         D.CalculaDacNossoNumero = true;
     if (D.NossoNumero.trimmed().isEmpty() || numero(D.NossoNumero) == 0) {
-        e.erro(QStringLiteral("Nosso Número em branco ou Inválido (") + D.NossoNumero + QLatin1Char(')'));
+        e.erro(QCoreApplication::translate("TF_eDocImpressaoBoleto", "Nosso Número em branco ou Inválido (") + D.NossoNumero +
+               QLatin1Char(')'));
         return false;
     }
 

@@ -19,11 +19,6 @@ namespace boleto {
 
 namespace {
 
-QString tr(const char *texto)
-{
-    return QCoreApplication::translate("TF_eDocImpressaoBoleto", texto);
-}
-
 korva::db::Database &base()
 {
     return korva::db::databaseByName(QStringLiteral("Data_Base"));
@@ -94,9 +89,7 @@ private:
 
 } // namespace
 
-GeracaoBoleto::GeracaoBoleto(Configuracao cfg, Ambiente ambiente) : m_cfg(std::move(cfg)), m_amb(std::move(ambiente))
-{
-}
+GeracaoBoleto::GeracaoBoleto(Configuracao cfg, Ambiente ambiente) : m_cfg(std::move(cfg)), m_amb(std::move(ambiente)) {}
 
 void GeracaoBoleto::para(const QString &texto)
 {
@@ -121,15 +114,18 @@ bool GeracaoBoleto::GerarBoleto(const ParametrosGeracao &p)
     q->open();
     q->first();
     if (q->eof())
-        para(tr("Não há boletos a serem impressos!"));
+        para(QCoreApplication::translate("TF_eDocImpressaoBoleto", "Não há boletos a serem impressos!"));
     const Linha R = linhaDe(*q);
     const auto s = [&R](const char *coluna) { return R(QLatin1String(coluna)); };
     if (s("SUPPLIER_CODIGO_AUTORIZACAO").toString().trimmed().isEmpty()) {
         if (s("CODIGO_BANCO").isNull())
-            para(tr("O título referente a nota ") + s("NOTA_SAIDA").toString() +
-                 tr(" não esta relacionado a nenhum banco!"));
+            para(QCoreApplication::translate("TF_eDocImpressaoBoleto", "O título referente a nota ") +
+                 s("NOTA_SAIDA").toString() +
+                 QCoreApplication::translate("TF_eDocImpressaoBoleto", " não esta relacionado a nenhum banco!"));
         if (s("CONTA_CORRENTE_DEFAULT").isNull())
-            para(tr("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"));
+            para(QCoreApplication::translate(
+                "TF_eDocImpressaoBoleto",
+                "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"));
     }
 
     // The company's parameters, read with the first title's values.
@@ -164,8 +160,10 @@ bool GeracaoBoleto::GerarBoleto(const ParametrosGeracao &p)
             return false;
         }
         if (s("SITUACAO_APROVACAO").toString() != QLatin1String("A"))
-            para(tr("Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de Saída não "
-                    "autorizada!"));
+            para(QCoreApplication::translate(
+                "TF_eDocImpressaoBoleto",
+                "Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de Saída não "
+                "autorizada!"));
         if (!s("SUPPLIER_CODIGO_AUTORIZACAO").toString().trimmed().isEmpty())
             regerar = false;
         m_boletos << processaTitulo(R, p, regerar, aux, vistos.at(feitos));
@@ -204,9 +202,10 @@ BoletoDoTitulo GeracaoBoleto::processaTitulo(const Linha &R, const ParametrosGer
             feito.linhaDigitavel = doTitulo("LINHA_DIGITAVEL_BOLETO");
         } else {
             Auxiliares aux = auxRun;
-            auto agencia = abre(sql::AgenciaBoleto(),
-                                {{QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"))},
-                                 {QStringLiteral("SEQ_CONTA_CORRESPONDENTE"), R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"))}});
+            auto agencia =
+                abre(sql::AgenciaBoleto(),
+                     {{QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"))},
+                      {QStringLiteral("SEQ_CONTA_CORRESPONDENTE"), R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"))}});
             aux.agencia = linhaDe(*agencia);
             feito = geraTitulo(R, p, aux, avisoFaixa, contaFaixa);
         }
@@ -216,7 +215,7 @@ BoletoDoTitulo GeracaoBoleto::processaTitulo(const Linha &R, const ParametrosGer
     if (!avisoFaixa.isEmpty() && m_amb.avisoFaixa)
         m_amb.avisoFaixa(avisoFaixa, contaFaixa);
     if (feito.caminho.isEmpty())
-        throw korva::Abort();  // the outside component printed it; the run ends there
+        throw korva::Abort(); // the outside component printed it; the run ends there
     return feito;
 }
 
@@ -238,7 +237,8 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
 
     const bool correspondente = !Banco_Correspondente.isNull();
     contaFaixa = correspondente ? conta_correspondente : R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"));
-    avisoFaixa = ConfereFaixaNossoNumero(correspondente ? Banco_Correspondente : QVariant(Codigo_Banco), contaFaixa).aviso;
+    avisoFaixa =
+        ConfereFaixaNossoNumero(correspondente ? Banco_Correspondente : QVariant(Codigo_Banco), contaFaixa).aviso;
 
     BoletoDoTitulo feito;
     feito.titulo = Seq_Titulo;
@@ -249,7 +249,7 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
         if (!EmiteBoletoComponente({R, numero, m_cfg, aux, p.opcaoValor, m_amb.erro}))
             throw korva::Abort();
         feito.nossoNumero = NumeroBoletoTitulo;
-        return feito;  // printed: the drawn number is kept with the unit's commit, nothing is stored
+        return feito; // printed: the drawn number is kept with the unit's commit, nothing is stored
     }
 
     gbBoleto = korva::slipkit::TgbTitulo();
@@ -262,7 +262,8 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
     gbBoleto.GerarPDF(QStringLiteral("X"), p.origem, caminho, layout);
     QFile pdf(caminho);
     if (!pdf.open(QIODevice::ReadOnly))
-        throw korva::Error(tr("Não foi possível ler o boleto gerado: ") + caminho);
+        throw korva::Error(
+            QCoreApplication::translate("TF_eDocImpressaoBoleto", "Não foi possível ler o boleto gerado: ") + caminho);
     QString completa;
     for (const QString &l : std::as_const(layout))
         completa += l + QStringLiteral("\r\n");

@@ -14,11 +14,6 @@ using namespace korva::slipkit;
 
 namespace {
 
-QString tr(const char *texto)
-{
-    return QCoreApplication::translate("TF_eDocImpressaoBoleto", texto);
-}
-
 // A column read as a whole number and written with `largura` digits ("000000000").
 QString mascara(const QVariant &v, int largura)
 {
@@ -26,7 +21,8 @@ QString mascara(const QVariant &v, int largura)
     bool ok = false;
     const double n = texto.toDouble(&ok);
     if (!ok)
-        throw korva::Error(tr("'%1' não é um número válido").arg(texto));
+        throw korva::Error(
+            QCoreApplication::translate("TF_eDocImpressaoBoleto", "'%1' não é um número válido").arg(texto));
     return QStringLiteral("%1").arg(qint64(n), largura, 10, QLatin1Char('0'));
 }
 
@@ -194,8 +190,8 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
         if (metodo == QLatin1String("METODO_E"))
             b.DataAbatimento = dataHora(R(QStringLiteral("DATA_DESCONTO")));
     }
-    b.ValorMoraJuros = cfg.calculoMora != QLatin1String("METODO_C") ? n("MORA_DIARIA")
-                                                                     : n("VALOR") * n("MORA_DIARIA") / 100;
+    b.ValorMoraJuros =
+        cfg.calculoMora != QLatin1String("METODO_C") ? n("MORA_DIARIA") : n("VALOR") * n("MORA_DIARIA") / 100;
 
     // 21: instruction text
     Preenchimento p;
@@ -208,8 +204,8 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
         if (correspondente != QLatin1String("320"))
             b.Instrucoes.append(QStringLiteral("  "));
         b.GeraObsevacaoPadraoVariaveis = obs->geraPadrao;
-        const Observacao o = SubstituiVariaveis(obs->texto.toString(), R, n("SEQUENCIAL_TITULO_RECEBER"),
-                                                obs->geraPadrao, opcaoValor);
+        const Observacao o =
+            SubstituiVariaveis(obs->texto.toString(), R, n("SEQUENCIAL_TITULO_RECEBER"), obs->geraPadrao, opcaoValor);
         p.T = o.texto;
         p.valorAbatimento = o.valorAbatimento;
         p.diasProtesto = o.diasProtesto;
@@ -230,7 +226,8 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
         b.Instrucoes << dois
                      << (n("VALOR") > 300 ? QStringLiteral("PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO")
                                           : QStringLiteral("PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"))
-                     << dois << QStringLiteral("C.N.P.J./CEDENTE - ") + aux.dadosCedente(QStringLiteral("CGC")).toString()
+                     << dois
+                     << QStringLiteral("C.N.P.J./CEDENTE - ") + aux.dadosCedente(QStringLiteral("CGC")).toString()
                      << dois;
         if (!p.observacao)
             b.Instrucoes << dois << dois;

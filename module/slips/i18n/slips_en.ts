@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en_US">
 <context>
     <name>TF_MensagemNossoNumero</name>
@@ -12,12 +11,12 @@
         <translation>&amp;Ok</translation>
     </message>
     <message>
-        <source>Observação: Caso não deseje visualizar esta mensagem até que se atualize <byte value="xd"/>
-a Faixa de números válidos, acesse o cadastro de Contas Correntes <byte value="xd"/>
-e desmarque a opção de &quot;Exibir aviso de término da faixa&quot;.</source>
-        <translation>Note: If you do not want to see this message until the range of valid <byte value="xd"/>
-numbers is updated, open the Bank Accounts register <byte value="xd"/>
-and clear the option &quot;Show a warning when the range ends&quot;.</translation>
+        <source>Observação: Caso não deseje visualizar esta mensagem até que se atualize <byte value="xd" />
+a Faixa de números válidos, acesse o cadastro de Contas Correntes <byte value="xd" />
+e desmarque a opção de "Exibir aviso de término da faixa".</source>
+        <translation>Note: If you do not want to see this message until the range of valid <byte value="xd" />
+numbers is updated, open the Bank Accounts register <byte value="xd" />
+and clear the option "Show a warning when the range ends".</translation>
     </message>
     <message>
         <source>Nosso-Número: </source>
@@ -75,8 +74,56 @@ and clear the option &quot;Show a warning when the range ends&quot;.</translatio
         <translation>Invoiced Note Details</translation>
     </message>
     <message>
+        <source>Gerando boletos...</source>
+        <translation>Issuing slips...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Gerando boleto %1 de %2...</source>
+        <translation>Issuing slip %1 of %2...</translation>
+    </message>
+    <message>
         <source>ATENÇÃO! Esta empresa não está com parâmetros de Notificação configurados.</source>
         <translation>WARNING! This company has no Notification parameters set up.</translation>
+    </message>
+    <message>
+        <source>É necessário informar o caminho das imagens nos Parâmetros Financeiro! </source>
+        <translation>The image folder must be set in the Financial Parameters! </translation>
+    </message>
+    <message>
+        <source>Nosso Número em branco ou Inválido (</source>
+        <translation>Nosso número blank or invalid (</translation>
+    </message>
+    <message>
+        <source>Não há boletos a serem impressos!</source>
+        <translation>There are no slips to print!</translation>
+    </message>
+    <message>
+        <source>O título referente a nota </source>
+        <translation>The title of note </translation>
+    </message>
+    <message>
+        <source> não esta relacionado a nenhum banco!</source>
+        <translation> is not linked to any bank!</translation>
+    </message>
+    <message>
+        <source>Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!</source>
+        <translation>The title has no bank account and this bank has no default account!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de Saída não autorizada!</source>
+        <translation>Attention! Slips cannot be issued for receivable titles from unauthorised outgoing notes!</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o boleto gerado: </source>
+        <translation>The issued slip could not be read: </translation>
+    </message>
+    <message>
+        <source>'%1' não é um número válido</source>
+        <translation>'%1' is not a valid number</translation>
     </message>
 </context>
 </TS>

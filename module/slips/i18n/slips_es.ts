@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="es_ES">
 <context>
     <name>TF_MensagemNossoNumero</name>
@@ -12,12 +11,12 @@
         <translation>&amp;Ok</translation>
     </message>
     <message>
-        <source>Observação: Caso não deseje visualizar esta mensagem até que se atualize <byte value="xd"/>
-a Faixa de números válidos, acesse o cadastro de Contas Correntes <byte value="xd"/>
-e desmarque a opção de &quot;Exibir aviso de término da faixa&quot;.</source>
-        <translation>Observación: Si no desea ver este mensaje hasta que se actualice <byte value="xd"/>
-el Rango de números válidos, acceda al registro de Cuentas Corrientes <byte value="xd"/>
-y desmarque la opción de &quot;Mostrar aviso de término del rango&quot;.</translation>
+        <source>Observação: Caso não deseje visualizar esta mensagem até que se atualize <byte value="xd" />
+a Faixa de números válidos, acesse o cadastro de Contas Correntes <byte value="xd" />
+e desmarque a opção de "Exibir aviso de término da faixa".</source>
+        <translation>Observación: Si no desea ver este mensaje hasta que se actualice <byte value="xd" />
+el Rango de números válidos, acceda al registro de Cuentas Corrientes <byte value="xd" />
+y desmarque la opción de "Mostrar aviso de término del rango".</translation>
     </message>
     <message>
         <source>Nosso-Número: </source>
@@ -75,8 +74,56 @@ y desmarque la opción de &quot;Mostrar aviso de término del rango&quot;.</tran
         <translation>Detalle Nota Facturada</translation>
     </message>
     <message>
+        <source>Gerando boletos...</source>
+        <translation>Generando boletos...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Gerando boleto %1 de %2...</source>
+        <translation>Generando boleto %1 de %2...</translation>
+    </message>
+    <message>
         <source>ATENÇÃO! Esta empresa não está com parâmetros de Notificação configurados.</source>
         <translation>¡ATENCIÓN! Esta empresa no tiene parámetros de Notificación configurados.</translation>
+    </message>
+    <message>
+        <source>É necessário informar o caminho das imagens nos Parâmetros Financeiro! </source>
+        <translation>¡Es necesario informar la ruta de las imágenes en los Parámetros Financieros! </translation>
+    </message>
+    <message>
+        <source>Nosso Número em branco ou Inválido (</source>
+        <translation>Nuestro Número en blanco o inválido (</translation>
+    </message>
+    <message>
+        <source>Não há boletos a serem impressos!</source>
+        <translation>¡No hay boletos para imprimir!</translation>
+    </message>
+    <message>
+        <source>O título referente a nota </source>
+        <translation>El título referente a la nota </translation>
+    </message>
+    <message>
+        <source> não esta relacionado a nenhum banco!</source>
+        <translation> no está relacionado a ningún banco!</translation>
+    </message>
+    <message>
+        <source>Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!</source>
+        <translation>¡No existe Cuenta Corriente registrada en el título ni cuenta predeterminada en este banco!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de Saída não autorizada!</source>
+        <translation>¡Atención! No se permite generar Boleto de Títulos a Cobrar originados de Notas de Salida no autorizadas!</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o boleto gerado: </source>
+        <translation>No fue posible leer el boleto generado: </translation>
+    </message>
+    <message>
+        <source>'%1' não é um número válido</source>
+        <translation>'%1' no es un número válido</translation>
     </message>
 </context>
 </TS>

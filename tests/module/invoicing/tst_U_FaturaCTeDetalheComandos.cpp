@@ -262,7 +262,7 @@ private slots:
     }
 
     // Past the refusals and the homologation: the title staged under key 10; a stored slip is shown, else the
-    // user is told that issuing is not in this version.
+    // title's slip is issued (nosso número, stored slip, digitable line) and shown, merged, to the viewing user.
     void slipStagesTheTitle_data()
     {
         QTest::addColumn<bool>("stored");
@@ -284,13 +284,16 @@ private slots:
         test::MessageRecorder messages;
         test::ModalDriver modal;
         noDetalhe(5, [&](TF_FaturaCTeDetalhe *d) { d->btnBoleto->click(); }, modal);
-        const QString falta = QString("O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está "
-                                      "disponível nesta versão.")
-                                  .arg(titulo);
-        QCOMPARE(messages.texts(), stored ? QStringList() : QStringList{falta});
-        if (stored) {
-            QTRY_COMPARE(opener.invocations().size(), 1);
-            QCOMPARE(opener.invocations().front(), QStringList{QDir(tmp.path()).filePath("b.pdf")});
+        QCOMPARE(messages.texts(), QStringList());
+        QTRY_COMPARE(opener.invocations().size(), 1);
+        QCOMPARE(opener.invocations().front(), QStringList{QDir(tmp.path()).filePath(stored ? "b.pdf" : "Merge.pdf")});
+        QCOMPARE(scalar("select count(*) from korva_fin.titulo_receber_boleto where sequencial_titulo_receber = :t",
+                        {titulo}).toInt(), 1);
+        if (!stored) {
+            const QString linha = scalar("select linha_digitavel_boleto from korva_fin.titulo_receber where "
+                                         "sequencial_titulo_receber = :t", {titulo}).toString();
+            QVERIFY2(QRegularExpression("^\\d{5}\\.\\d{5} \\d{5}\\.\\d{6} \\d{5}\\.\\d{6} \\d \\d{14}$").match(linha).hasMatch(),
+                     qPrintable(linha));
         }
         QCOMPARE(scalar("select count(*) || ':' || max(numero) from korva.clausula_in where chave = 10").toString(),
                  QString("1:%1").arg(titulo));

@@ -232,6 +232,7 @@ private slots:
         QFETCH(QString, mensagem);
         financeiro = semParametros ? std::nullopt : std::optional(QVariantMap{{"CAMINHO_IMAGENS_COBREBEMX", caminho}});
         nossoNumero = numero;
+        QTest::qWait(200); // a print of an earlier case may still be on its way to the recorder
         const qsizetype impressos = printer.invocations().size();
         QVERIFY(!emite());
         QCOMPARE(mensagens, QStringList{mensagem});
@@ -256,6 +257,7 @@ private slots:
         QFETCH(QString, erro);
         linha["CODIGO_BANCO"] = banco;
         nossoNumero = numero;
+        QTest::qWait(200); // a print of an earlier case may still be on its way to the recorder
         const qsizetype impressos = printer.invocations().size();
         try {
             emite();

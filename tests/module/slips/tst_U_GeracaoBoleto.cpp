@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/errors.h"
 #include "platform/slipkit/febraban.h"
+#include "tests/platform/system/recordingprogram.h"
 #include "tests/support/erpfixture.h"
 #include "tests/support/messagerecorder.h"
 
@@ -43,6 +44,7 @@ class TstGeracaoBoleto : public QObject
     Q_OBJECT
     std::unique_ptr<test::ModuleDatabase> fixture;
     QTemporaryDir tmp;
+    test::RecordingProgram printer;
     QMap<int, double> porBanco; // bank → an open title of it
 
     db::Connection &c() { return *fixture->connection; }
@@ -119,6 +121,7 @@ private slots:
     void initTestCase()
     {
         qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        qputenv("KORVA_PRINT_PROGRAM", QFile::encodeName(printer.path()));
         fixture = std::make_unique<test::ModuleDatabase>();
         // one open title of each bank collection the demo has, and copies for the two it lacks
         const db::ResultSet r = c().exec(
@@ -239,6 +242,27 @@ private slots:
         QCOMPARE(scalar("SELECT NUMERO_BOLETO FROM KORVA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 1"), contaAntes);
         QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA.NOTIFICACAO WHERE CHAVE = ?1", {QString::number(qint64(ruim))}).toInt(), 0);
         QVERIFY(scalar("SELECT COUNT(*) FROM KORVA.NOTIFICACAO").toDouble() >= notificacoes);
+    }
+
+    // An account that uses the outside component: its slip is printed at once and the run ends there; the
+    // number drawn for the printed slip is kept, nothing is stored, later titles wait for the next run.
+    void theOutsideComponentPrintsAndEndsTheRun()
+    {
+        test::MessageRecorder mensagens;
+        const double t = copia(porBanco[237], 3, 5, 237);
+        const double depois = copia(porBanco[237], 3, 5, 237);
+        c().exec("UPDATE KORVA_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 5");
+        c().exec("UPDATE KORVA_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = 'C:\\Boletos' WHERE CODIGO_EMPRESA IN (1, 2)");
+        const qsizetype impressos = printer.invocations().size();
+        estagia({t, depois});
+        QVERIFY_THROWS_EXCEPTION(korva::Abort, roda(true));
+        c().exec("UPDATE KORVA_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 0 WHERE SEQUENCIAL_CONTA_CORRENTE = 5");
+        QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join('\n')));
+        QVERIFY(QTest::qWaitFor([&] { return printer.invocations().size() == impressos + 1; }));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER IN (?1, ?2)",
+                        {t, depois}).toInt(), 0);
+        QVERIFY(!scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).isNull());
+        QVERIFY(scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {depois}).isNull());
     }
 
     void stops_data()
