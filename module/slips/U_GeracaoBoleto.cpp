@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace boleto {
 
@@ -42,11 +43,6 @@ std::unique_ptr<korva::db::Query> abre(const QStringList &sql, const QVariantMap
     return q;
 }
 
-double ultimoBoletoId(double titulo)
-{
-    auto q = abre(sql::UltimoBoletoId(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo}});
-    return q->field(0).isNull() ? 0 : q->field(0).asFloat();
-}
 
 // One title's work as one unit: the nosso número is never drawn without its stored slip, nor a slip
 // stored without the title's digitable line. Inside a caller's transaction it is a savepoint of it.
@@ -90,6 +86,26 @@ private:
 } // namespace
 
 GeracaoBoleto::GeracaoBoleto(Configuracao cfg, Ambiente ambiente) : m_cfg(std::move(cfg)), m_amb(std::move(ambiente)) {}
+
+GeracaoBoleto::~GeracaoBoleto() = default;
+
+korva::db::Query &GeracaoBoleto::consulta(const QStringList &sql, const QVariantMap &params, bool abrir)
+{
+    std::unique_ptr<korva::db::Query> &q = m_consultas[sql.join(QLatin1Char('\n'))];
+    if (!q)
+        q = ConsultaTemporaria(sql);
+    q->close();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q->paramByName(it.key()).setValue(it.value());
+    abrir ? q->open() : q->execSql();
+    return *q;
+}
+
+double GeracaoBoleto::ultimoBoletoId(double titulo)
+{
+    korva::db::Query &q = consulta(sql::UltimoBoletoId(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo}});
+    return q.field(0).isNull() ? 0 : q.field(0).asFloat();
+}
 
 void GeracaoBoleto::para(const QString &texto)
 {
@@ -137,19 +153,22 @@ bool GeracaoBoleto::GerarBoleto(const ParametrosGeracao &p)
     aux.parametros = linhaDe(*parametros);
     if (!financeiro->isEmpty())
         aux.parametrosFinanceiro = linhaDe(*financeiro);
-    aux.observacao = [](const QVariant &banco, const QVariant &conta) -> std::optional<ObservacaoBanco> {
-        auto o = abre(sql::ObservacaoBanco(),
-                      {{QStringLiteral("BANCO"), banco}, {QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), conta}});
-        if (o->isEmpty())
+    aux.observacao = [this](const QVariant &banco, const QVariant &conta) -> std::optional<ObservacaoBanco> {
+        korva::db::Query &o = consulta(sql::ObservacaoBanco(), {{QStringLiteral("BANCO"), banco},
+                                                                 {QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), conta}});
+        if (o.isEmpty())
             return std::nullopt;
-        return ObservacaoBanco{o->field(0).value(), o->field(1).asInteger()};
+        return ObservacaoBanco{o.field(0).value(), o.field(1).asInteger()};
     };
 
     // What each title had stored when the run began: a slip stored since by another session is reused,
     // never drawn a second time.
+    QHash<double, double> ultimos;
+    for (korva::db::Query &u = consulta(sql::UltimosBoletosEstagiados(), {}); !u.eof(); u.next())
+        ultimos.insert(u.field(0).asFloat(), u.field(1).asFloat());
     QList<double> vistos;
     for (q->first(); !q->eof(); q->next())
-        vistos << ultimoBoletoId(s("SEQUENCIAL_TITULO_RECEBER").toDouble());
+        vistos << ultimos.value(s("SEQUENCIAL_TITULO_RECEBER").toDouble());
 
     bool regerar = p.regerar;
     int feitos = 0;
@@ -193,20 +212,16 @@ BoletoDoTitulo GeracaoBoleto::processaTitulo(const Linha &R, const ParametrosGer
         if (!armazenado.isEmpty()) {
             feito.titulo = titulo;
             feito.caminho = armazenado;
-            const auto doTitulo = [titulo](const char *coluna) {
-                return BuscaValor(QStringLiteral("KORVA_FIN.TITULO_RECEBER"), QLatin1String(coluna),
-                                  QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo)
-                    .toString();
-            };
-            feito.nossoNumero = doTitulo("NUMERO_TITULO_BANCO");
-            feito.linhaDigitavel = doTitulo("LINHA_DIGITAVEL_BOLETO");
+            korva::db::Query &t =
+                consulta(sql::DadosBoletoTitulo(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo}});
+            feito.nossoNumero = t.field(0).asString();
+            feito.linhaDigitavel = t.field(1).asString();
         } else {
             Auxiliares aux = auxRun;
-            auto agencia =
-                abre(sql::AgenciaBoleto(),
-                     {{QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"))},
-                      {QStringLiteral("SEQ_CONTA_CORRESPONDENTE"), R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"))}});
-            aux.agencia = linhaDe(*agencia);
+            aux.agencia = linhaDe(consulta(
+                sql::AgenciaBoleto(),
+                {{QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"))},
+                 {QStringLiteral("SEQ_CONTA_CORRESPONDENTE"), R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"))}}));
             feito = geraTitulo(R, p, aux, avisoFaixa, contaFaixa);
         }
         unidade.confirma();
@@ -228,12 +243,9 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
     conta_correspondente = R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"));
 
     // Nosso número, inside the title's unit.
-    auto bloco = ConsultaTemporaria(sql::GeraNossoNumero());
-    bloco->paramByName(QStringLiteral("p_sequencial_titulo_receber")).setAsFloat(Seq_Titulo);
-    bloco->execSql();
-    NumeroBoletoTitulo = BuscaValor(QStringLiteral("KORVA_FIN.TITULO_RECEBER"), QStringLiteral("NUMERO_TITULO_BANCO"),
-                                    QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo)
-                             .toString();
+    consulta(sql::GeraNossoNumero(), {{QStringLiteral("p_sequencial_titulo_receber"), Seq_Titulo}}, false);
+    NumeroBoletoTitulo =
+        consulta(sql::DadosBoletoTitulo(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo}}).field(0).asString();
 
     const bool correspondente = !Banco_Correspondente.isNull();
     contaFaixa = correspondente ? conta_correspondente : R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"));
@@ -268,21 +280,19 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
     for (const QString &l : std::as_const(layout))
         completa += l + QStringLiteral("\r\n");
 
-    auto insere = ConsultaTemporaria(sql::InsereBoleto());
-    insere->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setAsFloat(Seq_Titulo);
-    insere->paramByName(QStringLiteral("NOME_ARQUIVO")).setAsString(QFileInfo(caminho).fileName());
-    insere->paramByName(QStringLiteral("BOLETO_IMPRESSO")).setAsBlob(pdf.readAll());
-    insere->paramByName(QStringLiteral("ORIGEM")).setAsString(p.origem);
-    insere->paramByName(QStringLiteral("VALOR_BOLETO")).setValue(R(QStringLiteral("VALOR")));
+    QVariantMap valores{{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo},
+                        {QStringLiteral("NOME_ARQUIVO"), QFileInfo(caminho).fileName()},
+                        {QStringLiteral("BOLETO_IMPRESSO"), pdf.readAll()},
+                        {QStringLiteral("ORIGEM"), p.origem},
+                        {QStringLiteral("VALOR_BOLETO"), R(QStringLiteral("VALOR"))},
+                        {QStringLiteral("MENSAGEM_COMPLETA"), completa},
+                        {QStringLiteral("JUSTIFICATIVA"), p.justificativa}};
     for (int i = 0; i < 8; ++i)
-        insere->paramByName(QStringLiteral("LINHA_INSTRUCAO_%1").arg(i + 1)).setAsString(linhas.value(i));
-    insere->paramByName(QStringLiteral("MENSAGEM_COMPLETA")).setAsString(completa);
-    insere->paramByName(QStringLiteral("JUSTIFICATIVA")).setAsString(p.justificativa);
-    insere->execSql();
-    auto linha = ConsultaTemporaria(sql::AtualizaLinhaDigitavel());
-    linha->paramByName(QStringLiteral("LINHA_DIGITAVEL")).setAsString(codigo.linhaDigitavel);
-    linha->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setAsFloat(Seq_Titulo);
-    linha->execSql();
+        valores.insert(QStringLiteral("LINHA_INSTRUCAO_%1").arg(i + 1), linhas.value(i));
+    consulta(sql::InsereBoleto(), valores, false);
+    consulta(sql::AtualizaLinhaDigitavel(), {{QStringLiteral("LINHA_DIGITAVEL"), codigo.linhaDigitavel},
+                                             {QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo}},
+             false);
 
     NotificaEnvioBoleto(Seq_Titulo, caminho, p.enviar);
 

@@ -14,6 +14,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
+#include <memory>
+
+namespace korva::db {
+class Query;
+}
 
 namespace boleto {
 
@@ -52,6 +58,7 @@ class GeracaoBoleto
 {
 public:
     GeracaoBoleto(Configuracao cfg, Ambiente ambiente);
+    ~GeracaoBoleto();
 
     // The run over the titles of IN-list key 10. Stops raise korva::Abort after the error message; database
     // and slip errors are passed on. A title that fails leaves nothing of itself behind; the titles before
@@ -77,6 +84,11 @@ private:
     BoletoDoTitulo geraTitulo(const Linha &R, const ParametrosGeracao &p, const Auxiliares &aux, QString &avisoFaixa,
                               QVariant &contaFaixa);
 
+    // The run's statements, prepared once and run again for every title (as a form's query components are).
+    korva::db::Query &consulta(const QStringList &sql, const QVariantMap &params, bool abrir = true);
+    double ultimoBoletoId(double titulo);
+
+    std::map<QString, std::unique_ptr<korva::db::Query>> m_consultas;
     Configuracao m_cfg;
     Ambiente m_amb;
     QList<BoletoDoTitulo> m_boletos;

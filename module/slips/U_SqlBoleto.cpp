@@ -258,6 +258,21 @@ QStringList UltimoBoletoId()
             QStringLiteral(" WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER")};
 }
 
+QStringList UltimosBoletosEstagiados()
+{
+    return {QStringLiteral("SELECT B.SEQUENCIAL_TITULO_RECEBER, MAX(B.ID_TITULO_RECEBER_BOLETO)"),
+            QStringLiteral("  FROM KORVA_FIN.TITULO_RECEBER_BOLETO B"),
+            QStringLiteral(" WHERE B.SEQUENCIAL_TITULO_RECEBER IN (SELECT CI.NUMERO FROM KORVA.CLAUSULA_IN CI"),
+            QStringLiteral("                                        WHERE CI.CHAVE = 10)"),
+            QStringLiteral(" GROUP BY B.SEQUENCIAL_TITULO_RECEBER")};
+}
+
+QStringList DadosBoletoTitulo()
+{
+    return {QStringLiteral("SELECT NUMERO_TITULO_BANCO, LINHA_DIGITAVEL_BOLETO FROM KORVA_FIN.TITULO_RECEBER"),
+            QStringLiteral(" WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER")};
+}
+
 QStringList HtmlBoletoComponente()
 {
     return {QStringLiteral("SELECT HTML_BOLETO_COBREBEMX FROM KORVA_FIN.BANCO"),

@@ -21,6 +21,8 @@ QStringList GeraNossoNumero();       // :p_sequencial_titulo_receber
 QStringList InsereBoleto();
 QStringList AtualizaLinhaDigitavel(); // :LINHA_DIGITAVEL, :SEQUENCIAL_TITULO_RECEBER
 QStringList UltimoBoletoId();         // :SEQUENCIAL_TITULO_RECEBER
+QStringList UltimosBoletosEstagiados(); // newest stored slip of each title of IN-list key 10
+QStringList DadosBoletoTitulo();      // nosso número and digitable line; :SEQUENCIAL_TITULO_RECEBER
 QStringList HtmlBoletoComponente();   // :CODIGO_BANCO
 
 } // namespace boleto::sql

@@ -11,8 +11,8 @@ constexpr qsizetype kFlushSize = 1 << 20;
 } // namespace
 
 // The slip kit's callers expect its own error for a file it cannot write.
-PdfFile::PdfFile(const QString &path)
-try : m_file(path) {
+PdfFile::PdfFile(const QString &path, sys::OutputFile::Kind kind)
+try : m_file(path, kind) {
     m_buffer.reserve(kFlushSize + (64 << 10));
     // The second line's high bytes mark the file as binary for transfer programs.
     m_buffer += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";

@@ -16,7 +16,7 @@ class PdfFile
 public:
     // Starts `path` (through a temporary file that replaces it only in finish()) with the header; throws
     // SlipError when it cannot.
-    explicit PdfFile(const QString &path);
+    explicit PdfFile(const QString &path, sys::OutputFile::Kind kind = sys::OutputFile::Kind::Durable);
 
     // A new object number, to refer to before the object is written.
     int reserve();

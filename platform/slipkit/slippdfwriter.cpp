@@ -58,9 +58,9 @@ struct SlipPdfWriter::Impl
     PdfContent fixed, values;
 };
 
-SlipPdfWriter::SlipPdfWriter(const QString &path) : d(std::make_unique<Impl>())
+SlipPdfWriter::SlipPdfWriter(const QString &path, bool scratch) : d(std::make_unique<Impl>())
 {
-    d->file.emplace(path);
+    d->file.emplace(path, scratch ? sys::OutputFile::Kind::Scratch : sys::OutputFile::Kind::Durable);
     PdfFile &f = *d->file;
     d->catalog = f.reserve();
     d->pages = f.reserve();

@@ -13,8 +13,9 @@ namespace korva::slipkit {
 class SlipPdfWriter
 {
 public:
-    // Opens `path` for writing; throws SlipError when it cannot.
-    explicit SlipPdfWriter(const QString &path);
+    // Opens `path` for writing; throws SlipError when it cannot. A `scratch` file (a render in the temporary
+    // folder) is put in place without being synced to disk.
+    explicit SlipPdfWriter(const QString &path, bool scratch = false);
     ~SlipPdfWriter();
     SlipPdfWriter(const SlipPdfWriter &) = delete;
     SlipPdfWriter &operator=(const SlipPdfWriter &) = delete;

@@ -50,7 +50,7 @@ QString TgbTitulo::GerarPDF(const QString &prefixo, const QString &origem, QStri
     name.replace(unsafe, QStringLiteral("-"));
     const QString path =
         QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(name + QStringLiteral(".pdf"));
-    SlipPdfWriter writer(path);
+    SlipPdfWriter writer(path, true); // a render in the temporary folder: its lasting copy is the caller's
     instrucoes = writer.addSlip(*this);
     writer.finish();
     caminho = path;

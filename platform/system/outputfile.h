@@ -6,14 +6,22 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
+
+#include <memory>
 
 namespace korva::sys {
 
 class OutputFile
 {
 public:
+    // Durable: synced to disk before it replaces the target (documents kept as files). Scratch: only renamed
+    // into place, never synced (a render in the temporary folder whose lasting copy lives elsewhere); a
+    // reader still never sees half a file.
+    enum class Kind { Durable, Scratch };
+
     // Throws korva::Error naming `path` when its temporary file cannot be created.
-    explicit OutputFile(const QString &path);
+    explicit OutputFile(const QString &path, Kind kind = Kind::Durable);
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
@@ -29,6 +37,8 @@ public:
 
 private:
     QSaveFile m_file;
+    std::unique_ptr<QTemporaryFile> m_scratch; // Kind::Scratch
+    bool m_failed = false;
 };
 
 // Writes `data` as the whole content of `path` through an OutputFile.
