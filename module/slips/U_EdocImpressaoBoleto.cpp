@@ -47,6 +47,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &O
             progresso = std::make_unique<QProgressDialog>(tr("Gerando boletos..."), tr("Cancelar"), 0, total, this);
             progresso->setWindowModality(Qt::WindowModal);
             progresso->setMinimumDuration(0);
+            progresso->show();
         }
         progresso->setLabelText(tr("Gerando boleto %1 de %2...").arg(std::min(feitos + 1, total)).arg(total));
         progresso->setValue(feitos);

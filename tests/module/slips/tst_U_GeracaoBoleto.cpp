@@ -2,6 +2,7 @@
 // with their lines, the title's digitable line, the customer's e-mail; a second run reuses them; a title that
 // fails half way leaves nothing; the run's stops.
 #include "module/dbroutines/U_ClausulaIn.h"
+#include "module/slips/U_EdocImpressaoBoleto.h"
 #include "module/slips/U_GeracaoBoleto.h"
 
 #include "platform/db/connection.h"
@@ -12,6 +13,8 @@
 #include "tests/support/messagerecorder.h"
 
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,10 +96,11 @@ class TstGeracaoBoleto : public QObject
         QStringList impressos, avisos;
         QList<boleto::BoletoDoTitulo> boletos;
     };
-    Execucao roda(bool regerar)
+    Execucao roda(bool regerar, std::function<bool(int, int)> progresso = {})
     {
         Execucao e;
         boleto::Ambiente amb;
+        amb.progresso = progresso;
         amb.erro = [](const QString &t) { ui::showMessage(ui::MsgKind::Error, t); };
         amb.avisoFaixa = [&e](const QString &t, const QVariant &) { e.avisos << t; };
         amb.imprime = [&e](const QStringList &a) {
@@ -263,6 +267,46 @@ private slots:
                         {t, depois}).toInt(), 0);
         QVERIFY(!scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).isNull());
         QVERIFY(scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {depois}).isNull());
+    }
+
+    // Cancelled between titles: the titles done stay done, the rest is untouched, nothing is printed.
+    void cancelBetweenTitles()
+    {
+        const double primeiro = copia(porBanco[237], 3, 5, 237);
+        const double segundo = copia(porBanco[237], 3, 5, 237);
+        estagia({primeiro, segundo});
+        QList<int> chamadas;
+        const Execucao e = roda(true, [&chamadas](int feitos, int total) {
+            chamadas << feitos;
+            return !(feitos == 1 && total == 2);
+        });
+        QVERIFY(!e.resultado);
+        QCOMPARE(chamadas, (QList<int>{0, 1}));
+        QVERIFY(e.impressos.isEmpty());
+        QCOMPARE(e.boletos.size(), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {primeiro}).toInt(), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {segundo}).toInt(), 0);
+        QVERIFY(scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {segundo}).isNull());
+    }
+
+    // The window's run of several titles shows a progress dialog whose Cancel stops it before the next title.
+    void theProgressDialogCancels()
+    {
+        const QList<double> titulos{copia(porBanco[237], 3, 5, 237), copia(porBanco[237], 3, 5, 237),
+                                    copia(porBanco[237], 3, 5, 237)};
+        estagia(titulos);
+        TF_eDocImpressaoBoleto form;
+        bool visto = false;
+        QTimer::singleShot(0, &form, [&] {
+            for (QProgressDialog *d : form.findChildren<QProgressDialog *>()) {
+                visto = d->isVisible() && d->maximum() == 3;
+                d->cancel();
+            }
+        });
+        QVERIFY(!form.GerarBoleto("M", "V", 0, QDateTime(test::erpFixtureBaseDate(), QTime()), QString(), true, true, false));
+        QVERIFY(visto);
+        for (double t : titulos)
+            QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).toInt(), 0);
     }
 
     void stops_data()
