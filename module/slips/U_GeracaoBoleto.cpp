@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/slipkit/bankrules.h"
+#include "platform/slipkit/slipkiterror.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -222,7 +223,14 @@ BoletoDoTitulo GeracaoBoleto::processaTitulo(const Linha &R, const ParametrosGer
                 sql::AgenciaBoleto(),
                 {{QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"))},
                  {QStringLiteral("SEQ_CONTA_CORRESPONDENTE"), R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"))}}));
-            feito = geraTitulo(R, p, aux, avisoFaixa, contaFaixa);
+            try {
+                feito = geraTitulo(R, p, aux, avisoFaixa, contaFaixa);
+            } catch (const korva::slipkit::SlipError &e) {
+                // the kit names the field; the clerk also needs the title
+                throw korva::Error(QCoreApplication::translate("TF_eDocImpressaoBoleto",
+                                                               "O boleto do título %1 não pôde ser gerado: %2")
+                                       .arg(QString::number(titulo, 'f', 0), e.message()));
+            }
         }
         unidade.confirma();
     }

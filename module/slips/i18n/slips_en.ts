@@ -125,5 +125,9 @@ and clear the option "Show a warning when the range ends".</translation>
         <source>'%1' não é um número válido</source>
         <translation>'%1' is not a valid number</translation>
     </message>
+    <message>
+        <source>O boleto do título %1 não pôde ser gerado: %2</source>
+        <translation>The slip of title %1 could not be issued: %2</translation>
+    </message>
 </context>
 </TS>

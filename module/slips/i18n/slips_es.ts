@@ -125,5 +125,9 @@ y desmarque la opción de "Mostrar aviso de término del rango".</translation>
         <source>'%1' não é um número válido</source>
         <translation>'%1' no es un número válido</translation>
     </message>
+    <message>
+        <source>O boleto do título %1 não pôde ser gerado: %2</source>
+        <translation>El boleto del título %1 no pudo generarse: %2</translation>
+    </message>
 </context>
 </TS>
