@@ -181,6 +181,9 @@ void loadBanks(Connection &c)
                 {"UF", a.company == 3   ? "MT"
                        : a.company == 2 ? "PR"
                                         : "SP"},
+                {"CEP", a.company == 3   ? "78700-000"
+                        : a.company == 2 ? "80420-000"
+                                         : "13015-100"},
                 {"UTILIZA_COBREBEMX", 0},
                 {"NOSSO_NUMERO_INI", a.rangeEnd ? QVariant(9000001) : QVariant(1)},
                 {"NOSSO_NUMERO_FIM", a.rangeEnd ? QVariant(a.rangeEnd) : QVariant(99999999)},
