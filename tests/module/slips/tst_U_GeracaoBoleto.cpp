@@ -6,6 +6,7 @@
 #include "module/slips/U_GeracaoBoleto.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/database.h"
 #include "platform/errors.h"
 #include "platform/slipkit/febraban.h"
 #include "tests/platform/system/recordingprogram.h"
@@ -267,6 +268,22 @@ private slots:
                         {t, depois}).toInt(), 0);
         QVERIFY(!scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).isNull());
         QVERIFY(scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {depois}).isNull());
+    }
+
+    // Inside a caller's transaction the titles join it: the caller's rollback takes the slips with it.
+    void joinsTheCallersTransaction()
+    {
+        const double t = copia(porBanco[237], 3, 5, 237);
+        estagia({t});
+        for (const bool confirma : {false, true}) {
+            fixture->database->startTransaction();
+            roda(true);
+            confirma ? fixture->database->commit() : fixture->database->rollback();
+            QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).toInt(),
+                     confirma ? 1 : 0);
+            QCOMPARE(scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).isNull(),
+                     !confirma);
+        }
     }
 
     // Cancelled between titles: the titles done stay done, the rest is untouched, nothing is printed.
