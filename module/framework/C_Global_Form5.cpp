@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "module/framework/FormCommands.h"
+
 namespace {
 
 void paintWhite(QWidget *w)
@@ -83,14 +85,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QWidget(parent, Qt::Window)
 
 QToolButton *TF_Global_Form5::addToolButton(const QString &objectName, const QIcon &glyph)
 {
-    auto *button = new QToolButton(ToolBar1);
-    button->setObjectName(objectName);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(glyph);
-    button->setIconSize({24, 24});
-    button->setFixedSize(ToolButtonWidth, ToolButtonHeight);
-    button->setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus from the edited field
+    QToolButton *button = toolStripButton(ToolBar1, objectName, glyph, QSize(ToolButtonWidth, ToolButtonHeight), 24);
     m_toolLayout->insertWidget(m_toolLayout->count() - 1, button);
     return button;
 }

@@ -1,12 +1,24 @@
-// Command menu items of the forms.
+// Command buttons and menu items of the forms.
 #include "module/framework/FormCommands.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
 
-QAction *commandItem(QWidget *form, QMenu *menu, const QString &name, const QKeySequence &shortcut,
-                     QToolButton *button)
+QToolButton *toolStripButton(QWidget *parent, const QString &name, const QIcon &glyph, const QSize &size, int glyphSize)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(glyph);
+    button->setIconSize({glyphSize, glyphSize});
+    button->setFixedSize(size);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QAction *commandItem(QWidget *form, QMenu *menu, const QString &name, const QKeySequence &shortcut, QToolButton *button)
 {
     auto *a = new QAction(form);
     a->setObjectName(name);
@@ -15,7 +27,7 @@ QAction *commandItem(QWidget *form, QMenu *menu, const QString &name, const QKey
     a->setShortcutContext(Qt::WindowShortcut);
     menu->addAction(a);
     form->addAction(a);
-    if (button)  // a disabled button ignores the click
+    if (button) // a disabled button ignores the click
         QObject::connect(a, &QAction::triggered, button, [button] { button->click(); });
     return a;
 }

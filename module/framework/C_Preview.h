@@ -1,0 +1,88 @@
+// TF_Preview: the report preview. A maximized window with the rendered pages in a viewer, page navigation
+// (buttons, the page-number box and its keys), zoom choices, printing and a status line. The report is
+// rendered once per showing, when the page-number box first takes the focus.
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QToolButton;
+class TNumEdit;
+
+namespace korva::report {
+class Report;
+class Viewer;
+} // namespace korva::report
+
+class TF_Preview : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget *parent = nullptr);
+    ~TF_Preview() override;
+
+    QFrame *Panel_ToolBar = nullptr;
+    QToolButton *B_Sair = nullptr;
+    QToolButton *B_Imprime = nullptr;
+    QFrame *Divisor1 = nullptr;
+    QGroupBox *GB_Paginacao = nullptr;
+    QToolButton *B_Primeira = nullptr;
+    QToolButton *B_Anterior = nullptr;
+    QToolButton *B_Proxima = nullptr;
+    QToolButton *B_Ultima = nullptr;
+    TNumEdit *NumEdit1 = nullptr;
+    QGroupBox *GB_Zoom = nullptr;
+    QComboBox *CB_Zoom = nullptr;
+    korva::report::Viewer *Viewer1 = nullptr;
+    QFrame *Panel_Status = nullptr;
+    QLabel *L_Status = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Imprime1 = nullptr;
+    QAction *IrParaPagina1 = nullptr;
+    QAction *Zoom1 = nullptr;
+    QAction *Sair1 = nullptr;
+
+    // The report has been rendered into the viewer during this showing.
+    bool Executed = false;
+
+    // Attaches the report to the viewer and shows the window modally; returns when it closes.
+    void Execute(korva::report::Report &Report);
+    korva::report::Report *report() const { return m_report; }
+
+    // Handlers.
+    virtual void FormShow(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+    virtual void B_ImprimeClick(QObject *Sender);
+    virtual void NumEdit1Enter(QObject *Sender);
+    virtual void NumEdit1Exit(QObject *Sender);
+    // True when the key was one of the page box's commands.
+    virtual bool NumEdit1KeyDown(QObject *Sender, QKeyEvent *Key);
+    virtual void CB_ZoomChange(QObject *Sender);
+
+    static constexpr int ToolButtonWidth = 87;
+    static constexpr int ToolButtonHeight = 50;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildToolBar();
+    void retranslate();
+    // Renders the report into the viewer unless this showing already did.
+    void renderOnce();
+    // One scroll step of the viewer's bar (its line step), negative upwards or leftwards.
+    void scrollSteps(Qt::Orientation orientation, int steps);
+
+    korva::report::Report *m_report = nullptr;
+};
+
+// The preview running for a print form's Preview (null otherwise).
+extern TF_Preview *F_Preview;
