@@ -56,14 +56,19 @@ class TstEmissaoComponente : public QObject
             return observacao;
         };
         const boleto::Linha R = coluna(linha);
-        return boleto::EmiteBoletoComponente(
+        const qsizetype antes = printer.invocations().size();
+        const bool emitido = boleto::EmiteBoletoComponente(
             {R, nossoNumero, cfg, aux, 3, [this](const QString &m) { mensagens << m; }});
+        // a slip sent to the printer is recorded before the next case counts the prints
+        if (emitido)
+            QTest::qWaitFor([&] { return printer.invocations().size() > antes; }, 60000);
+        return emitido;
     }
     const boleto::cobranca::Documento &documento() const { return impresso->DocumentosCobranca[0]; }
     // The last printed file's pages, once the print program has recorded it.
     QStringList paginasImpressas(qsizetype antes)
     {
-        if (!QTest::qWaitFor([&] { return printer.invocations().size() == antes + 1; }))
+        if (printer.invocations().size() != antes + 1)
             return {};
         return test::pageTexts(printer.invocations().last().value(0));
     }

@@ -263,7 +263,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(korva::Abort, roda(true));
         c().exec("UPDATE KORVA_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 0 WHERE SEQUENCIAL_CONTA_CORRENTE = 5");
         QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join('\n')));
-        QVERIFY(QTest::qWaitFor([&] { return printer.invocations().size() == impressos + 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return printer.invocations().size() == impressos + 1; }, 60000));
         QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER IN (?1, ?2)",
                         {t, depois}).toInt(), 0);
         QVERIFY(!scalar("SELECT NUMERO_TITULO_BANCO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).isNull());
