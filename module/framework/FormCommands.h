@@ -13,3 +13,7 @@ class QWidget;
 QAction *commandItem(QWidget *form, QMenu *menu, const QString &name, const QKeySequence &shortcut,
                      QToolButton *button);
 QAction *separatorItem(QWidget *form, QMenu *menu, const QString &name);
+
+// Takes the focus off the form's focused control, so what was typed into it reaches its field before a
+// command runs.
+void leaveActiveControl(QWidget *form);
