@@ -1,5 +1,6 @@
 // Database access layer against bare SQLite: reading a large result, a one-row select through the
 // statement and translation caches, and applying cached inserts.
+#include "bench/bigtable.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -15,25 +16,14 @@ using namespace korva::db;
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kRows = bench::kBigRows;
 
 Database &bigDatabase()
 {
     static Database *db = [] {
-        auto *d = new Database;
-        d->setDatabaseName(QStringLiteral("Data_Base"));
-        d->setParams({QStringLiteral("SERVER NAME=:memory:")});
-        Connection *c = d->connection();
-        c->exec("create table korva.big (id number primary key, a number, b number, c number, d date, "
-                "s1 varchar2(40), s2 varchar2(40), s3 varchar2(40), s4 varchar2(40), s5 varchar2(40))");
-        c->startTransaction();
-        for (int i = 0; i < kRows; ++i)
-            c->exec("insert into korva.big values (:id, :a, :b, :c, :d, :s1, :s2, :s3, :s4, :s5)",
-                    {i, i * 1.5, i % 97, i * 0.01, 45000.0 + i % 400, QStringLiteral("Cliente %1").arg(i),
-                     QStringLiteral("Rua das Flores, %1").arg(i % 1000), QStringLiteral("São Paulo"),
-                     QStringLiteral("SP"), QStringLiteral("obs %1").arg(i % 13)});
-        c->commit();
-        c->exec("create table korva.alvo (id number primary key, nome varchar2(40), valor number, data date)");
+        Database *d = &bench::bigDatabase();
+        d->connection()->exec("create table korva.alvo (id number primary key, nome varchar2(40), valor number, "
+                              "data date)");
         return d;
     }();
     return *db;

@@ -1,5 +1,6 @@
 // faturacte sql: the administrator's console for the embedded database.
 #include "command.h"
+#include "statement.h"
 
 #include "platform/db/database.h"
 #include "platform/db/oraformat.h"
@@ -52,12 +53,7 @@ int runSql(const QStringList &argsIn)
     korva::db::Query q;
     q.setDatabase(&db);
     q.setSqlText(args.first());
-    const auto tr = korva::db::translate(q.sqlText());
-    // the command line has no way to give values: a parameter would silently run as NULL
-    if (!tr->params.isEmpty())
-        throw korva::DatabaseError(
-            QStringLiteral("ORA-01008: not all variables bound (:%1; this command binds no values)")
-                .arg(tr->params.first()));
+    const auto tr = translateCommandStatement(q.sqlText());
     if (tr->statements.empty() || !tr->statements.back().isQuery) {
         q.execSql();
         return 0;

@@ -1,8 +1,10 @@
 // Detail forms: entry operations, record operations, read-only mode and the close check.
 #include "module/framework/C_DetailGrid5.h"
 #include "module/dbroutines/U_Consultas.h"
+#include "module/framework/C_PesquisaGlobalSql.h"
 #include "module/framework/FormCommands.h"
 #include "module/framework/FormGlyphs.h"
+#include "module/framework/GridSort.h"
 #include "module/framework/KeyPreview.h"
 #include "module/framework/Permissoes.h"
 #include "module/framework/RecordGlyphs.h"
@@ -483,28 +485,5 @@ void TF_DetailGrid5::ExcluiRegistro(korva::db::Query *MTable, bool Pergunta, int
 
 void TF_DetailGrid5::CliqueTitulo(korva::ui::DBGrid *grid, int column)
 {
-    korva::db::Query *q = grid ? grid->dataSet() : nullptr;
-    if (!q || column < 0 || column >= grid->columns().size())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct ResetCursor {
-        ~ResetCursor() { QApplication::restoreOverrideCursor(); }
-    } reset;
-    QString field = grid->columns().at(column).fieldName;
-    field.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    QStringList lines = q->sql();
-    // the last line holding the ORDER BY marker (line 0 counts as absent)
-    int orderLine = -1;
-    for (int i = int(lines.size()) - 1; i > 0; --i)
-        if (lines[i].contains(QLatin1String("/* Clausula ORDER BY */"))) {
-            orderLine = i;
-            break;
-        }
-    if (orderLine > 0)
-        lines = lines.mid(0, orderLine);
-    else
-        lines << QStringLiteral("/* Clausula WHERE */");
-    lines << QStringLiteral("/* Clausula ORDER BY */") << QStringLiteral("ORDER BY \"") + field + QLatin1Char('"');
-    q->setSql(lines);
-    q->open();
+    korva::framework::resortGrid(grid, column, korva::framework::withTitleSortByMarker);
 }

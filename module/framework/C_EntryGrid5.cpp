@@ -4,6 +4,7 @@
 #include "module/framework/C_PesquisaGlobalSql.h"
 #include "module/framework/FormCommands.h"
 #include "module/framework/FormGlyphs.h"
+#include "module/framework/GridSort.h"
 #include "module/framework/Permissoes.h"
 #include "module/framework/RecordGlyphs.h"
 
@@ -205,15 +206,9 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
 
 void TF_EntryGrid5::sortBy(korva::ui::DBGrid *grid, int column, const QString &direction)
 {
-    korva::db::Query *q = grid ? grid->dataSet() : nullptr;
-    if (!q || column < 0 || column >= grid->columns().size())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct ResetCursor {
-        ~ResetCursor() { QApplication::restoreOverrideCursor(); }
-    } reset;
-    q->setSql(korva::framework::withTitleSort(q->sql(), grid->columns().at(column).fieldName, direction));
-    q->open();
+    korva::framework::resortGrid(grid, column, [&direction](const QStringList &lines, const QString &field) {
+        return korva::framework::withTitleSort(lines, field, direction);
+    });
 }
 
 void TF_EntryGrid5::CliqueTitulo(korva::ui::DBGrid *grid, int column)
@@ -235,8 +230,7 @@ void TF_EntryGrid5::B_ExcluiClick(QObject *) {}
 void TF_EntryGrid5::B_LocalizaClick(QObject *)
 {
     // The focused control hands its edited value to its field before a descendant's search runs.
-    if (QWidget *w = QApplication::focusWidget(); w && w->window() == this)
-        w->clearFocus();
+    leaveActiveControl(this);
 }
 
 void TF_EntryGrid5::B_FiltroClick(QObject *)

@@ -164,6 +164,16 @@ QStringList withTitleSort(QStringList lines, const QString &fieldName, const QSt
     return lines;
 }
 
+QStringList withTitleSortByMarker(QStringList lines, const QString &fieldName)
+{
+    if (lastMarkerLine(lines, OrderByMarker) < 0)
+        lines << WhereMarker;
+    else
+        dropOrderBy(lines);
+    appendOrderBy(lines, fieldName, {});
+    return lines;
+}
+
 QString legacyTitleSortSql(const QString &sqlText, const QString &fieldName)
 {
     QString text = sqlText;

@@ -45,6 +45,10 @@ QStringList withOrderBy(QStringList lines, const QString &fieldName, const QStri
 // lacks it, so a later filter finds its place before the ordering.
 QStringList withTitleSort(QStringList lines, const QString &fieldName, const QString &direction = {});
 
+// The detail and consultation forms' title sort: as withTitleSort, but the WHERE marker is appended whenever
+// no ORDER BY marker was found (a marker on line 0 does not count).
+QStringList withTitleSortByMarker(QStringList lines, const QString &fieldName);
+
 // The first-generation lookup's title sort over the whole text (split at the first "where" and
 // "order by"): toggles ASC/DESC on repeated clicks of the same field.
 QString legacyTitleSortSql(const QString &sqlText, const QString &fieldName);

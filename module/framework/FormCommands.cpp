@@ -1,7 +1,8 @@
-// Command buttons and menu items of the forms.
+// Command buttons and menu items of the forms, and leaving the focused control before a command.
 #include "module/framework/FormCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QToolButton>
 
@@ -39,4 +40,10 @@ QAction *separatorItem(QWidget *form, QMenu *menu, const QString &name)
     a->setSeparator(true);
     menu->addAction(a);
     return a;
+}
+
+void leaveActiveControl(QWidget *form)
+{
+    if (QWidget *w = QApplication::focusWidget(); w && w->window() == form->window())
+        w->clearFocus();
 }

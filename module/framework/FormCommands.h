@@ -20,3 +20,7 @@ QToolButton *toolStripButton(QWidget *parent, const QString &name, const QIcon &
 QAction *commandItem(QWidget *form, QMenu *menu, const QString &name, const QKeySequence &shortcut,
                      QToolButton *button);
 QAction *separatorItem(QWidget *form, QMenu *menu, const QString &name);
+
+// Takes the focus off the form's focused control, so what was typed into it reaches its field before a
+// command runs.
+void leaveActiveControl(QWidget *form);

@@ -87,6 +87,39 @@ QIcon glyphImprime()
     return QIcon(pixmap);
 }
 
+QIcon glyphDetalhes()
+{
+    return drawnGlyph({24, 24}, [](QPainter &p) {
+        p.setPen(QPen(kGlyphNavy, 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 2.5, 13, 17));
+        p.setPen(QPen(QColor(0x70, 0x7a, 0x90), 1.0));
+        for (qreal y : {6.0, 9.0, 12.0})
+            p.drawLine(QPointF(6.0, y), QPointF(14.0, y));
+        p.setPen(QPen(kGlyphNavy, 1.6));
+        p.setBrush(QColor(0xd8, 0xe8, 0xf8));
+        p.drawEllipse(QPointF(14.5, 14.5), 4.0, 4.0);
+        p.setPen(QPen(kGlyphNavy, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(17.5, 17.5), QPointF(21.0, 21.0));
+    });
+}
+
+QIcon glyphGrafico()
+{
+    return drawnGlyph({24, 24}, [](QPainter &p) {
+        p.setPen(QPen(kGlyphNavy, 1.4));
+        p.drawLine(QPointF(3.0, 3.0), QPointF(3.0, 21.0));
+        p.drawLine(QPointF(3.0, 21.0), QPointF(21.5, 21.0));
+        p.setPen(QPen(kGlyphNavy, 1.0));
+        const QColor colours[] = {QColor(0x3c, 0x7a, 0xc8), QColor(0x3c, 0xb0, 0x4a), QColor(0xe0, 0x9a, 0x2a)};
+        const qreal heights[] = {9, 15, 6};
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(colours[i]);
+            p.drawRect(QRectF(5.5 + i * 5.5, 20.5 - heights[i], 4, heights[i]));
+        }
+    });
+}
+
 QIcon glyphOK()
 {
     QPixmap pixmap = canvas({24, 24});

@@ -26,6 +26,10 @@ QIcon glyphOK();
 QIcon glyphCancela();
 // A magnifier over a line of text: the lookup's word search.
 QIcon glyphPesquisa();
+// A sheet with a magnifier: the details of the selected item.
+QIcon glyphDetalhes();
+// A bar chart.
+QIcon glyphGrafico();
 
 // The error box: its background (size given by the form) and its 48 x 49 icon.
 QPixmap errorBackground(const QSize &size);

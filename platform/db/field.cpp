@@ -97,9 +97,8 @@ void Field::setValue(const QVariant &v)
     m_query->setFieldValue(m_index, v);
 }
 
-QString Field::asString() const
+QString Field::textOf(const QVariant &v) const
 {
-    const QVariant v = value();
     if (v.isNull())
         return {};
     switch (m_class) {
@@ -169,15 +168,14 @@ QString formatFloat(double v, const QString &maskIn)
     return prefix + s + suffix;
 }
 
-QString Field::displayText() const
+QString Field::displayTextOf(const QVariant &v) const
 {
-    const QVariant v = value();
     if (v.isNull())
         return {};
     if (m_class == FieldClass::Float || m_class == FieldClass::Integer) {
         if (!displayFormat.isEmpty())
             return formatFloat(v.toDouble(), displayFormat);
-        return asString();
+        return textOf(v);
     }
     if (m_class == FieldClass::DateTime && !displayFormat.isEmpty()) {
         QString f = displayFormat;
@@ -186,7 +184,7 @@ QString Field::displayText() const
         f.replace(QLatin1String("hh"), QLatin1String("HH"));
         return v.toDateTime().toString(f);
     }
-    return asString();
+    return textOf(v);
 }
 
 } // namespace korva::db

@@ -39,7 +39,9 @@ public:
     bool isNull() const { return value().isNull(); }
     void clear() { setValue(QVariant()); }
 
-    QString asString() const;
+    QString asString() const { return textOf(value()); }
+    // The text asString() gives for a value of this field's class (of any record).
+    QString textOf(const QVariant &value) const;
     double asFloat() const { return value().toDouble(); }
     int asInteger() const { return int(asFloat()); }
     QDateTime asDateTime() const { return value().toDateTime(); }
@@ -64,7 +66,9 @@ public:
     QString displayFormat;  // "##,###,##0.00", "dd/mm/yyyy"
     int displayWidth = 0;
     // Text as the grids show it (display format applied).
-    QString displayText() const;
+    QString displayText() const { return displayTextOf(value()); }
+    // The same for a value of this field's class (of any record).
+    QString displayTextOf(const QVariant &value) const;
 
     std::function<void(Field &)> onChange;
 

@@ -371,6 +371,32 @@ QStringList Query::fieldNames() const
     return n;
 }
 
+Query::StoredCell Query::storedCell(int row, int col) const
+{
+    StoredCell cell;
+    if (!m_store || row < 0 || row >= int(m_rows.size()))
+        return cell;
+    const int id = m_rows[size_t(row)];
+    switch (m_store->tag(id, col)) {
+    case RowStore::Int:
+        cell.kind = StoredCell::Int;
+        cell.integer = m_store->intAt(id, col);
+        break;
+    case RowStore::Float:
+        cell.kind = StoredCell::Float;
+        cell.number = m_store->floatAt(id, col);
+        break;
+    case RowStore::Text:
+    case RowStore::Blob:
+        cell.kind = m_store->tag(id, col) == RowStore::Text ? StoredCell::Text : StoredCell::Blob;
+        cell.bytes = m_store->bytesAt(id, col, &cell.size);
+        break;
+    case RowStore::Null:
+        break;
+    }
+    return cell;
+}
+
 QVariant Query::cellValue(int row, int col) const
 {
     if (!m_store || row < 0 || row >= int(m_rows.size()))

@@ -127,6 +127,19 @@ public:
     Event beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost, afterPost;
     Event beforeCancel, afterCancel, beforeDelete, afterDelete, beforeScroll, afterScroll, onNewRecord;
 
+    // A cell as the result holds it, neither converted nor copied, for code that reads whole results (an
+    // export). Dates are days since 1899-12-30; texts and blobs point into the result (UTF-8 for texts, no
+    // terminating NUL) and stay valid until the result changes.
+    struct StoredCell
+    {
+        enum Kind : quint8 { Null, Int, Float, Text, Blob } kind = Null;
+        qint64 integer = 0;
+        double number = 0;
+        const char *bytes = nullptr;
+        int size = 0;
+    };
+    StoredCell storedCell(int row, int col) const;  // row = position in the result (0-based)
+
     // Used by fields and views.
     QVariant cellValue(int row, int col) const;  // row = position in the result (0-based)
     int currentRow() const { return m_cur; }

@@ -50,6 +50,59 @@ QString elevateProgram()
     return programFromEnv("KORVA_ELEVATE_PROGRAM", "pkexec");
 }
 
+QStringList spreadsheetPrograms()
+{
+    const QString p = qEnvironmentVariable("KORVA_SPREADSHEET_PROGRAM");
+    if (!p.isEmpty())
+        return {p};
+    return {QStringLiteral("libreoffice"), QStringLiteral("soffice")};
+}
+
+bool openFileChecked(const QString &path, int waitMs)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile())
+        return false;
+    auto *opener = new QProcess;
+    opener->setProgram(openProgram());
+    opener->setArguments({file.absoluteFilePath()});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return false;
+    }
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(opener, &QProcess::finished, &loop, &QEventLoop::quit);
+    deadline.start(waitMs);
+    if (opener->state() != QProcess::NotRunning)
+        loop.exec();
+    if (opener->state() == QProcess::NotRunning) {
+        const bool ok = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+        delete opener;
+        return ok;
+    }
+    // Still running: it is reaped when it ends (or stopped with the application).
+    opener->setParent(QCoreApplication::instance());
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    return true;
+}
+
+bool startSpreadsheetProgram(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile())
+        return false;
+    for (const QString &program : spreadsheetPrograms())
+        if (QProcess::startDetached(program, {QStringLiteral("--calc"), file.absoluteFilePath()}))
+            return true;
+    return false;
+}
+
 bool openFile(const QString &path)
 {
     return startWithFile(openProgram(), path);

@@ -1,4 +1,4 @@
-// Choosing a file to open without reading any file's content.
+// Choosing a file to open or a name to save under, without reading any file's content.
 #include "platform/ui/filedialog.h"
 #include "platform/ui/modal.h"
 
@@ -35,13 +35,8 @@ private:
     }
 };
 
-} // namespace
-
-QString getOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
+QString runFileDialog(QFileDialog &dialog)
 {
-    QFileDialog dialog(parent, caption, QString(), filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The toolkit's own dialog, so the icon provider below is the one in use.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     ExtensionIconProvider icons;
@@ -49,6 +44,26 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
     if (runModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return runFileDialog(dialog);
+}
+
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &filter, const QString &defaultSuffix)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(dialog);
 }
 
 } // namespace korva::ui

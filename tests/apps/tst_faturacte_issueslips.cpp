@@ -3,8 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
+#include "tests/support/testfiles.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,18 +14,8 @@ class TstFaturacteIssueSlips : public QObject
     QString tool = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
     QTemporaryDir dir;
 
-    struct Run
-    {
-        int code;
-        QString out, err;
-    };
-    Run run(const QStringList &args)
-    {
-        QProcess p;
-        p.start(tool, args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    using Run = korva::test::ToolRun;
+    Run run(const QStringList &args) { return korva::test::runTool(tool, args); }
 
     // A fresh demo database with `extra` more open Bradesco titles; returns the open bank-collection titles.
     QStringList prepara(const QString &db, int extra)

@@ -2,8 +2,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
+#include "tests/support/testfiles.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,18 +15,8 @@ class TstFaturacteSlipFile : public QObject
     QString db;
     qint64 titulo = 0;
 
-    struct Run
-    {
-        int code;
-        QString out, err;
-    };
-    Run run(const QStringList &args)
-    {
-        QProcess p;
-        p.start(tool, args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    using Run = korva::test::ToolRun;
+    Run run(const QStringList &args) { return korva::test::runTool(tool, args); }
 
 private slots:
     void initTestCase()

@@ -3,29 +3,15 @@
 
 #include "tests/platform/system/recordingprogram.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/testfiles.h"
 
 #include <QtTest>
 
 using korva::test::MessageRecorder;
 using korva::test::RecordingProgram;
+using korva::test::readFile;
+using korva::test::writeFile;
 using korva::ui::MsgKind;
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class tst_U_ComponentePDF : public QObject
 {
@@ -101,7 +87,7 @@ void tst_U_ComponentePDF::instalaTwice()
     QVERIFY(QDir().mkpath(source));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(common));
     QVERIFY(QFile::copy(QStringLiteral(FAKE_COMPONENT), source + QStringLiteral("/PDFSplitMerge.DLL")));
-    writeFile(source + QStringLiteral("/pdfkit.dll"), "first");
+    QVERIFY(writeFile(source + QStringLiteral("/pdfkit.dll"), "first"));
     const QString target = common + QStringLiteral("/Talvenor");
     const QString installed = target + QStringLiteral("/PDFSplitMerge.DLL");
 
@@ -112,7 +98,7 @@ void tst_U_ComponentePDF::instalaTwice()
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("DLL %1 registrada com sucesso!").arg(installed)});
 
     // Second run: the first copies stay, registration runs again, no message when quiet.
-    writeFile(source + QStringLiteral("/pdfkit.dll"), "second");
+    QVERIFY(writeFile(source + QStringLiteral("/pdfkit.dll"), "second"));
     InstalaComponentePDF(false, source);
     QCOMPARE(readFile(target + QStringLiteral("/pdfkit.DLL")), QByteArray("first"));
     QCOMPARE(messages.count(), 1);

@@ -191,29 +191,42 @@ private slots:
         QCOMPARE(ids(q), expected);
     }
 
+    // The browse form's sort (withTitleSort) and the detail and consultation forms' (withTitleSortByMarker):
+    // they differ in when the WHERE marker is appended.
     void titleSort_data()
     {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("afterByMarker");
         const QString s = QStringLiteral("select * from korva.cliente");
-        QTest::newRow("no markers") << QStringList{s}
-                                    << QStringList{s, WhereMarker, OrderByMarker, "ORDER BY \"NOME\""};
+        const QStringList sorted{WhereMarker, OrderByMarker, "ORDER BY \"NOME\""};
+        QTest::newRow("no markers") << QStringList{s} << QStringList{s} + sorted << QStringList{s} + sorted;
         QTest::newRow("sort again replaces the last two")
-            << QStringList{s, WhereMarker, OrderByMarker, "ORDER BY \"ID\""}
-            << QStringList{s, WhereMarker, OrderByMarker, "ORDER BY \"NOME\""};
+            << QStringList{s, WhereMarker, OrderByMarker, "ORDER BY \"ID\""} << QStringList{s} + sorted
+            << QStringList{s} + sorted;
         QTest::newRow("after a filter")
             << QStringList{s, WhereMarker, "WHERE ", "  \"ID\" > 1"}
-            << QStringList{s, WhereMarker, "WHERE ", "  \"ID\" > 1", OrderByMarker, "ORDER BY \"NOME\""};
+            << QStringList{s, WhereMarker, "WHERE ", "  \"ID\" > 1", OrderByMarker, "ORDER BY \"NOME\""}
+            << QStringList{s, WhereMarker, "WHERE ", "  \"ID\" > 1"} + sorted;
+        QTest::newRow("order marker without where marker")
+            << QStringList{s, OrderByMarker, "ORDER BY \"ID\""} << QStringList{s} + sorted
+            << QStringList{s, OrderByMarker, "ORDER BY \"NOME\""};
         QTest::newRow("marker on line 0")
-            << QStringList{OrderByMarker + " " + s}
-            << QStringList{OrderByMarker + " " + s, WhereMarker, OrderByMarker, "ORDER BY \"NOME\""};
+            << QStringList{OrderByMarker + " " + s} << QStringList{OrderByMarker + " " + s} + sorted
+            << QStringList{OrderByMarker + " " + s} + sorted;
+        QTest::newRow("marker inside a literal")
+            << QStringList{s, "where obs = '" + OrderByMarker + "'"}
+            << QStringList{s, "where obs = '" + OrderByMarker + "'"} + sorted
+            << QStringList{s, "where obs = '" + OrderByMarker + "'"} + sorted;
     }
     void titleSort()
     {
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
+        QFETCH(QStringList, afterByMarker);
         QCOMPARE(withTitleSort(before, "NOME"), after);
         QCOMPARE(withTitleSort(before, "NOME", "DESC").last(), QStringLiteral("ORDER BY \"NOME\" DESC"));
+        QCOMPARE(withTitleSortByMarker(before, "NOME"), afterByMarker);
     }
 
     void legacyTitleSort_data()

@@ -16,6 +16,10 @@ private slots:
     void defaultPrograms();
     void openAndPrint_data();
     void openAndPrint();
+    void openCheckedReportsTheOpener_data();
+    void openCheckedReportsTheOpener();
+    void openCheckedLeavesARunningOpener();
+    void spreadsheetProgram();
     void elevatedWaitsWithEventLoop();
     void elevatedStartFailure();
     // Leaves the application quitting: keep it last.
@@ -65,6 +69,70 @@ void tst_shell::openAndPrint()
     QVERIFY(!QFile::exists(files.filePath(QStringLiteral("pwned"))));
     QVERIFY(!QFile::exists(QStringLiteral("pwned2")));
     qunsetenv(variable.constData());
+}
+
+void tst_shell::openCheckedReportsTheOpener_data()
+{
+    QTest::addColumn<QString>("exit"); // shell line after recording; "" when the opener cannot be started
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("success") << "exit 0" << true;
+    QTest::newRow("no application for the type") << "exit 3" << false;
+    QTest::newRow("the application failed") << "exit 4" << false;
+    QTest::newRow("killed") << "kill -9 $$" << false;
+    QTest::newRow("opener missing") << "" << false;
+}
+
+void tst_shell::openCheckedReportsTheOpener()
+{
+    QFETCH(QString, exit);
+    QFETCH(bool, opened);
+    RecordingProgram program(exit);
+    qputenv("KORVA_OPEN_PROGRAM", exit.isEmpty() ? QByteArray("/nonexistent/xdg-open") : QFile::encodeName(program.path()));
+    QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("planilha.xlsx"));
+    QVERIFY(!korva::sys::openFileChecked(file)); // missing: nothing started
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QCOMPARE(korva::sys::openFileChecked(file), opened);
+    // Finished when it returns: the record is complete without waiting.
+    QCOMPARE(program.invocations(), exit.isEmpty() ? QList<QStringList>{} : QList<QStringList>{{file}});
+    qunsetenv("KORVA_OPEN_PROGRAM");
+}
+
+void tst_shell::openCheckedLeavesARunningOpener()
+{
+    // Without a desktop session xdg-open runs the application itself: past the wait it counts as opened.
+    RecordingProgram program(QStringLiteral("exec sleep 30"));
+    qputenv("KORVA_OPEN_PROGRAM", QFile::encodeName(program.path()));
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QVERIFY(korva::sys::openFileChecked(file.fileName(), 200));
+    QTRY_COMPARE(program.invocations().size(), 1);
+    const qint64 pid = program.lastPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, 0), 0);
+    ::kill(pid, SIGTERM);
+    qunsetenv("KORVA_OPEN_PROGRAM");
+}
+
+void tst_shell::spreadsheetProgram()
+{
+    qunsetenv("KORVA_SPREADSHEET_PROGRAM");
+    QCOMPARE(korva::sys::spreadsheetPrograms(), (QStringList{QStringLiteral("libreoffice"), QStringLiteral("soffice")}));
+    RecordingProgram program;
+    qputenv("KORVA_SPREADSHEET_PROGRAM", QFile::encodeName(program.path()));
+    QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("-planilha.xlsx"));
+    QVERIFY(!korva::sys::startSpreadsheetProgram(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(korva::sys::startSpreadsheetProgram(file));
+    QTRY_COMPARE(program.invocations(), (QList<QStringList>{{QStringLiteral("--calc"), file}}));
+    qputenv("KORVA_SPREADSHEET_PROGRAM", "/nonexistent/soffice");
+    QVERIFY(!korva::sys::startSpreadsheetProgram(file));
+    qunsetenv("KORVA_SPREADSHEET_PROGRAM");
 }
 
 void tst_shell::elevatedWaitsWithEventLoop()
