@@ -89,15 +89,7 @@ int run(const QStringList &arguments)
             korva::sys::mergePdf(arquivos, saida);
         return true;
     };
-    boleto::Configuracao cfg;
-    {
-        auto metodo = ConsultaTemporaria({QStringLiteral("SELECT /*PRG# 9070*/ calculo_faturamento FROM korva.config_korva")});
-        metodo->open();
-        cfg.metodoFaturamento = metodo->isEmpty() ? QString() : metodo->field(0).asString();
-        cfg.calculoMora = LeConfiguracao(QStringLiteral("calculo_mora")).toString();
-        cfg.calculoMulta = LeConfiguracao(QStringLiteral("calculo_multa")).toString();
-    }
-    boleto::GeracaoBoleto geracao(cfg, ambiente);
+    boleto::GeracaoBoleto geracao(boleto::Configuracao::le(), ambiente);
     boleto::ParametrosGeracao p;
     p.dataBase = QDateTime(DataHoraServidor().date(), QTime());
     p.regerar = false;

@@ -2,6 +2,7 @@
 #include "module/slips/U_EdocImpressaoBoleto.h"
 #include "module/slips/U_BoletoArmazenado.h"
 #include "module/slips/U_GeracaoBoleto.h"
+#include "module/slips/U_PreencheBoleto.h"
 #include "module/slips/U_MensagemNossoNumero.h"
 
 #include "module/dbroutines/U_Consultas.h"
@@ -24,11 +25,10 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget *parent) : TFilter(parent
 {
     setObjectName(QStringLiteral("F_eDocImpressaoBoleto"));
     setWindowTitle(tr("Detalhe Nota Faturada"));
-    auto metodo = ConsultaTemporaria({QStringLiteral("SELECT /*PRG# 9070*/ calculo_faturamento FROM korva.config_korva")});
-    metodo->open();
-    Metodo_Faturamento = metodo->isEmpty() ? QString() : metodo->field(0).asString();
-    Calculo_Mora = LeConfiguracao(QStringLiteral("calculo_mora")).toString();
-    Calculo_Multa = LeConfiguracao(QStringLiteral("calculo_multa")).toString();
+    const boleto::Configuracao cfg = boleto::Configuracao::le();
+    Metodo_Faturamento = cfg.metodoFaturamento;
+    Calculo_Mora = cfg.calculoMora;
+    Calculo_Multa = cfg.calculoMulta;
 }
 
 bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &Operacao, int OpcaoValor,

@@ -1,7 +1,9 @@
 // Filling the slip object from a title row: every field in the fixed order, with the bank rules.
 #include "module/slips/U_PreencheBoleto.h"
 
+#include "module/dbroutines/U_Consultas.h"
 #include "module/dbroutines/U_Utilitarios.h"
+#include "platform/db/query.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
@@ -39,6 +41,17 @@ bool ehNulo(const QVariant &v)
 }
 
 } // namespace
+
+Configuracao Configuracao::le()
+{
+    Configuracao cfg;
+    auto metodo = ConsultaTemporaria({QStringLiteral("SELECT /*PRG# 9070*/ calculo_faturamento FROM korva.config_korva")});
+    metodo->open();
+    cfg.metodoFaturamento = metodo->isEmpty() ? QString() : metodo->field(0).asString();
+    cfg.calculoMora = LeConfiguracao(QStringLiteral("calculo_mora")).toString();
+    cfg.calculoMulta = LeConfiguracao(QStringLiteral("calculo_multa")).toString();
+    return cfg;
+}
 
 QString Digitos(const QString &texto, int largura)
 {

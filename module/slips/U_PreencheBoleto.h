@@ -20,6 +20,9 @@ struct Configuracao
     QString metodoFaturamento; // KORVA.CONFIG_KORVA.CALCULO_FATURAMENTO
     QString calculoMora;       // "calculo_mora"
     QString calculoMulta;      // "calculo_multa"
+
+    // Read from KORVA.CONFIG_KORVA, as the slip form does at creation.
+    static Configuracao le();
 };
 
 // The bank's or account's observation for (bank, account); nullopt when the bank has no row.
