@@ -19,22 +19,6 @@ namespace {
 
 const char *const kUsage = "usage: faturacte issue-slips --db FILE --titles N[,N...] [--out FILE.pdf] [--send]";
 
-QList<qlonglong> titulos(const QString &lista)
-{
-    QList<qlonglong> r;
-    for (const QString &t : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qlonglong n = t.trimmed().toLongLong(&ok);
-        if (!ok || n <= 0)
-            throw UsageError(QStringLiteral("--titles takes positive whole numbers: %1").arg(t).toStdString());
-        if (!r.contains(n))
-            r << n;
-    }
-    if (r.isEmpty())
-        throw UsageError(kUsage);
-    return r;
-}
-
 QString umaLinha(QString texto)
 {
     return texto.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '))
@@ -51,7 +35,7 @@ int run(const QStringList &arguments)
     rejectUnknownOptions(args);
     if (file.isEmpty() || lista.isEmpty() || !args.isEmpty())
         throw UsageError(kUsage);
-    const QList<qlonglong> pedidos = titulos(lista);
+    const QList<qlonglong> pedidos = parseIdList(lista, QStringLiteral("--titles"));
 
     QTextStream err(stderr);
     // Every box of the run becomes a line on stderr; no question is asked on this road.

@@ -18,6 +18,7 @@ struct Command {
     QString name;
     QString synopsis;                              // one line for --help
     std::function<int(const QStringList &)> run;   // arguments after the command name
+    bool drawsPages = false;                       // paints with Qt (fonts): runs on the offscreen platform
 };
 
 std::map<QString, Command> &commands();
@@ -30,6 +31,8 @@ struct Registration {
 QString takeOption(QStringList &args, const QString &name, const QString &def = {});
 // Takes a bare "--name" flag out of args.
 bool takeFlag(QStringList &args, const QString &name);
+// "1,2,3": positive whole numbers, each once, in the order given; `option` names the list in errors.
+QList<qlonglong> parseIdList(const QString &list, const QString &option);
 // Refuses any option left over ("--x") after a command took its own; an argument holding a blank is a value.
 void rejectUnknownOptions(const QStringList &args);
 

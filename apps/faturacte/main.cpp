@@ -2,11 +2,13 @@
 #include "command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace faturacte {
 
@@ -33,6 +35,22 @@ bool takeFlag(QStringList &args, const QString &name)
     return args.removeAll(name) > 0;
 }
 
+QList<qlonglong> parseIdList(const QString &list, const QString &option)
+{
+    QList<qlonglong> ids;
+    for (const QString &t : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qlonglong n = t.trimmed().toLongLong(&ok);
+        if (!ok || n <= 0)
+            throw UsageError(QStringLiteral("%1 takes positive whole numbers: %2").arg(option, t).toStdString());
+        if (!ids.contains(n))
+            ids << n;
+    }
+    if (ids.isEmpty())
+        throw UsageError(QStringLiteral("%1 needs at least one number").arg(option).toStdString());
+    return ids;
+}
+
 void rejectUnknownOptions(const QStringList &args)
 {
     // an argument with a blank is a value, never an option: "-- note" opens an SQL statement with a comment
@@ -57,9 +75,15 @@ static void printHelp(FILE *out)
 
 int main(int argc, char **argv)
 {
-    // No command draws with Qt's paint engine (slips are written by the kit's own PDF writer), so the tool
-    // needs no display or platform plugin.
-    QCoreApplication app(argc, argv);
+    // Most commands need no display or platform plugin (slips are written by the kit's own PDF writer);
+    // those that paint pages with Qt get the offscreen platform, never a window.
+    const auto named = argc > 1 ? faturacte::commands().find(QString::fromLocal8Bit(argv[1])) : faturacte::commands().end();
+    const bool drawsPages = named != faturacte::commands().end() && named->second.drawsPages;
+    if (drawsPages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application = drawsPages ? std::make_unique<QGuiApplication>(argc, argv)
+                                                                : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printHelp(args.isEmpty() ? stderr : stdout);

@@ -39,7 +39,7 @@ public:
     void DataModuleCreate();
     // The session set-up after connecting (role, national settings, company); the command line runs it too.
     static void Database1AfterConnect(korva::db::Database &db);
-    void SetEmpresa(double codigo);
+    static void SetEmpresa(double codigo);
 
     // The design-time parameter list (deployment values from the settings, never from code).
     static QStringList designParams();

@@ -86,6 +86,10 @@ QStringList sqlImpressaoFatura()
 void AbreImpressaoFatura(korva::db::Query &qryFatura, const OpcoesImpressao &opcoes, const QVariant &codigoEmpresa)
 {
     qryFatura.close();
+    // Columns read through the statement's levels carry no type of their own; the dates are declared.
+    qryFatura.clearFieldDefs();
+    for (const char *data : {"DATA_VENCIMENTO", "DATA_EMISSAO", "DATA_EMISSAO_CTE"})
+        qryFatura.addFieldDef(QLatin1String(data), korva::db::FieldClass::DateTime);
     qryFatura.paramByName(QStringLiteral("PESO_ORIGEM")).setAsInteger(opcoes.pesoOrigem ? 1 : 0);
     qryFatura.paramByName(QStringLiteral("PESO_DESTINO")).setAsInteger(opcoes.pesoDestino ? 1 : 0);
     qryFatura.paramByName(QStringLiteral("QUEBRA")).setAsInteger(opcoes.quebra ? 1 : 0);

@@ -2,6 +2,7 @@
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/invoicing/ControlesSelecao.h"
 #include "module/invoicing/U_FaturaCTeDetalhe.h"
+#include "module/invoicing/U_Fatura_Cte_Impressao.h"
 #include "module/invoicing/U_FaturaModelo.h"
 #include "module/invoicing/U_FaturaOperacoes.h"
 
@@ -19,6 +20,7 @@
 #include "platform/ui/dblookupcombo.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -600,8 +602,8 @@ void TF_Fatura_CTe::B_PrintClick(QObject *Sender)
     }
     if (marcadas == 0)
         recusa(MsgKind::Information, tr("Por favor selecione um Fatura para continuar!"));
-    // The invoices to print are staged under key 1; the print form that reads them is not part of
-    // this build yet, so the command ends here.
+    TF_Fatura_Cte_Impressao impressao(MainTable, this);
+    korva::ui::runModal(&impressao);
 }
 
 void TF_Fatura_CTe::InverteSelecao()

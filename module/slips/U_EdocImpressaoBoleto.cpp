@@ -11,13 +11,13 @@
 #include "platform/errors.h"
 #include "platform/system/folders.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QCoreApplication>
-#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -35,25 +35,14 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &O
                                         const QDateTime &DataBase, const QString &Justificativa, bool regerar,
                                         bool Enviar, bool SomenteLinhaDigitavel)
 {
-    std::unique_ptr<QProgressDialog> progresso;
+    // Several titles show a window that can stop the run between titles; one title runs without it.
+    korva::ui::ProgressWindow progresso(
+        [](int feitos, int total) { return tr("Gerando boleto %1 de %2...").arg(std::min(feitos + 1, total)).arg(total); },
+        tr("Cancelar"), this);
     boleto::Ambiente ambiente;
     ambiente.erro = [](const QString &texto) { korva::ui::showMessage(korva::ui::MsgKind::Error, texto); };
     ambiente.avisoFaixa = MostraAvisoFaixa;
-    // Several titles show a dialog that can stop the run between titles; one title runs without it.
-    ambiente.progresso = [this, &progresso](int feitos, int total) {
-        if (total < 2)
-            return true;
-        if (!progresso) {
-            progresso = std::make_unique<QProgressDialog>(tr("Gerando boletos..."), tr("Cancelar"), 0, total, this);
-            progresso->setWindowModality(Qt::WindowModal);
-            progresso->setMinimumDuration(0);
-            progresso->show();
-        }
-        progresso->setLabelText(tr("Gerando boleto %1 de %2...").arg(std::min(feitos + 1, total)).arg(total));
-        progresso->setValue(feitos);
-        QCoreApplication::processEvents();
-        return !progresso->wasCanceled();
-    };
+    ambiente.progresso = progresso.callback();
     ambiente.imprime = [this](const QStringList &arquivos) { return ImprimeBoletosGerados(arquivos); };
     boleto::GeracaoBoleto run({Metodo_Faturamento, Calculo_Mora, Calculo_Multa}, ambiente);
     return run.GerarBoleto({Origem, Operacao, OpcaoValor, DataBase, Justificativa, regerar, Enviar, SomenteLinhaDigitavel});

@@ -4,7 +4,7 @@
 #include "platform/errors.h"
 #include "platform/report/document.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -15,7 +15,7 @@ namespace {
 // 1200 dpi: the resolution the layout measured its texts at.
 constexpr int kPdfResolution = 1200;
 
-void paintAll(const Document &document, QPdfWriter &writer, const QString &where)
+bool paintAll(const Document &document, QPdfWriter &writer, const QString &where, const PageProgress &progress)
 {
     writer.setResolution(kPdfResolution);
     writer.setPageLayout(document.pageLayout());
@@ -25,28 +25,44 @@ void paintAll(const Document &document, QPdfWriter &writer, const QString &where
     if (!painter.begin(&writer))
         throw Error(QStringLiteral("Cannot write the PDF file %1").arg(where));
     for (int page = 0; page < document.pageCount(); ++page) {
+        if (progress && !progress(page, document.pageCount())) {
+            painter.end();
+            return false;
+        }
         if (page > 0)
             writer.newPage();
         document.paintPage(page, painter);
     }
     painter.end();
+    if (progress)
+        progress(document.pageCount(), document.pageCount());
+    return true;
 }
 
 } // namespace
 
-void writePdf(const Document &document, const QString &path)
+bool writePdf(const Document &document, const QString &path, const PageProgress &progress)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Cannot write the PDF file %1: %2").arg(path, file.errorString()));
-    QPdfWriter writer(&file);
-    paintAll(document, writer, path);
+    {
+        // The writer is done with the file before it is committed.
+        QPdfWriter writer(&file);
+        if (!paintAll(document, writer, path, progress)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit())
+        throw Error(QStringLiteral("Cannot write the PDF file %1: %2").arg(path, file.errorString()));
+    return true;
 }
 
-void writePdf(const Document &document, QIODevice &out)
+bool writePdf(const Document &document, QIODevice &out, const PageProgress &progress)
 {
     QPdfWriter writer(&out);
-    paintAll(document, writer, QStringLiteral("(stream)"));
+    return paintAll(document, writer, QStringLiteral("(stream)"), progress);
 }
 
 } // namespace korva::report

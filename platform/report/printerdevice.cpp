@@ -26,7 +26,7 @@ void prepare(const Document &document, QPrinter &printer)
 
 } // namespace
 
-void print(const Document &document, QPrinter &printer)
+bool print(const Document &document, QPrinter &printer, const PageProgress &progress)
 {
     prepare(document, printer);
     int first = 1, last = document.pageCount();
@@ -39,8 +39,16 @@ void print(const Document &document, QPrinter &printer)
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("Cannot start printing on %1").arg(printer.printerName()));
     bool firstPage = true;
+    const int total = copies * std::max(0, last - first + 1);
+    int done = 0;
     for (int copy = 0; copy < copies; ++copy) {
-        for (int page = first; page <= last; ++page) {
+        for (int page = first; page <= last; ++page, ++done) {
+            if (progress && !progress(done, total)) {
+                // Nothing reaches the printer of a job stopped half way.
+                printer.abort();
+                painter.end();
+                return false;
+            }
             if (!firstPage)
                 printer.newPage();
             document.paintPage(page - 1, painter);
@@ -48,9 +56,12 @@ void print(const Document &document, QPrinter &printer)
         }
     }
     painter.end();
+    if (progress)
+        progress(total, total);
+    return true;
 }
 
-bool printWithDialog(const Document &document, QPrinter &printer, QWidget *parent)
+bool printWithDialog(const Document &document, QPrinter &printer, QWidget *parent, const PageProgress &progress)
 {
     prepare(document, printer);
     QPrintDialog dialog(&printer, parent);
@@ -60,14 +71,13 @@ bool printWithDialog(const Document &document, QPrinter &printer, QWidget *paren
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (ui::runModal(&dialog) != QDialog::Accepted)
         return false;
-    print(document, printer);
-    return true;
+    return print(document, printer, progress);
 }
 
-bool printWithDialog(const Document &document, QWidget *parent)
+bool printWithDialog(const Document &document, QWidget *parent, const PageProgress &progress)
 {
     QPrinter printer(QPrinter::HighResolution);
-    return printWithDialog(document, printer, parent);
+    return printWithDialog(document, printer, parent, progress);
 }
 
 } // namespace korva::report
