@@ -49,7 +49,8 @@ QStringList sqlImpressaoFatura()
         QStringLiteral("                            THEN NVL(CVP.VALOR_CTE_UTILIZADO, C.VALOR_PRESTACAO_SERVICO_TOTAL)"),
         QStringLiteral("                                 / CVP.QUANTIDADE_CARGA"),
         QStringLiteral("                            ELSE NVL(CVP.VALOR_CTE_UTILIZADO, C.VALOR_PRESTACAO_SERVICO_TOTAL) END TAXA_BASE,"),
-        QStringLiteral("                       NVL(C.VALOR_QUEBRA_PESO, 0) QUEBRA, NVL(CVP.VALOR_DESPESAS_SEGURO, 0) SEGURO,"),
+        // the ERP keeps a weight loss as a negative amount: printed and deducted as the loss it is
+        QStringLiteral("                       ABS(NVL(C.VALOR_QUEBRA_PESO, 0)) QUEBRA, NVL(CVP.VALOR_DESPESAS_SEGURO, 0) SEGURO,"),
         QStringLiteral("                       NVL(C.VALOR_PRESTACAO_SERV_RECEBER, 0) TOTAL_BRUTO,"),
         QStringLiteral("                       A.CODIGO_AGENCIA || ' - ' || A.CIDADE || '/' || A.UF CODIGO_AGENCIA,"),
         QStringLiteral("                       C1.NUMERO_CONTA || '-' || C1.DIGITO NUMERO_CONTA,"),

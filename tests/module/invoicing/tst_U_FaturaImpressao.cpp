@@ -102,17 +102,20 @@ private slots:
     void options_data()
     {
         QTest::addColumn<bool>("ligadas");
-        QTest::newRow("all on") << true;
-        QTest::newRow("all off") << false;
+        QTest::addColumn<double>("quebraGuardada");
+        QTest::newRow("all on") << true << 7.25;
+        QTest::newRow("all on, the loss kept negative") << true << -7.25;
+        QTest::newRow("all off") << false << -7.25;
     }
     void options()
     {
         QFETCH(bool, ligadas);
+        QFETCH(double, quebraGuardada);
         const int v = viagem();
         c().exec("UPDATE KORVA_FIS.CTE_VIAGEM_PEDIDO SET VALOR_DESPESAS_SEGURO = 12.5, PESO_CHEGADA = NULL "
                  "WHERE ID_CTE_VIAGEM_PEDIDO = ?1", {v});
-        c().exec("UPDATE KORVA_FIS.CTE SET VALOR_QUEBRA_PESO = 7.25 WHERE ID_CTE = "
-                 "(SELECT ID_CTE FROM KORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_VIAGEM_PEDIDO = ?1)", {v});
+        c().exec("UPDATE KORVA_FIS.CTE SET VALOR_QUEBRA_PESO = ?2 WHERE ID_CTE = "
+                 "(SELECT ID_CTE FROM KORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_VIAGEM_PEDIDO = ?1)", {v, quebraGuardada});
         const fatura::OpcoesImpressao opcoes{ligadas, ligadas, ligadas, ligadas, false};
         auto q = abre({5}, opcoes);
         bool achou = false;

@@ -2,6 +2,8 @@
 #include "module/invoicing/U_FaturaCTeDetalhe.h"
 #include "module/invoicing/U_FaturaModelo.h"
 #include "module/invoicing/U_Fatura_CTe.h"
+#include "module/framework/C_Preview.h"
+#include "platform/report/viewer.h"
 
 #include "module/framework/C_FiltroGlobal2Sql.h"
 #include "module/framework/C_PesquisaGlobal5.h"
@@ -509,13 +511,36 @@ private slots:
         m->setChecked(2, sel, true);
         const QVariantList expected{f->MainTable->cellValue(0, f->MainTable->fieldByName("ID_CTE_FATURA").index()),
                                     f->MainTable->cellValue(2, f->MainTable->fieldByName("ID_CTE_FATURA").index())};
+        // The print form opens over the staged invoices; its preview shows one page for each.
+        test::ModalDriver modal;
+        QVariantList staged;
+        int pages = -1;
+        modal.expect("F_Fatura_Cte_Impressao", [&](QWidget *w) {
+            const db::ResultSet r = c->exec("select numero from korva.clausula_in where chave = 1 order by numero");
+            for (const auto &row : r.rows)
+                staged << row[0].toDouble();
+            modal.expect("F_Preview", [&](QWidget *p) {
+                auto *preview = qobject_cast<TF_Preview *>(p);
+                QTRY_VERIFY(preview->Viewer1->document().pageCount() > 0);
+                pages = preview->Viewer1->document().pageCount();
+                p->close();
+            });
+            w->findChild<QToolButton *>("B_Visualiza")->click();
+            w->close();
+        });
         f->B_Print->click();
         QVERIFY(messages.texts().isEmpty());
-        const db::ResultSet r = c->exec("select numero from korva.clausula_in where chave = 1 order by numero");
-        QVariantList staged;
-        for (const auto &row : r.rows)
-            staged << row[0].toDouble();
+        QCOMPARE(modal.windows(), (QStringList{"F_Fatura_Cte_Impressao", "F_Preview"}));
         QCOMPARE(staged, (QVariantList{expected[0].toDouble(), expected[1].toDouble()}));
+        // one page per staged invoice that has CT-e and an account of its company to pay into
+        const int printable = scalar("select count(*) from korva_fis.cte_fatura f join korva_fin.conta_corrente c "
+                                     "on c.sequencial_conta_corrente = f.sequencial_conta_corrente "
+                                     "and c.codigo_empresa = f.codigo_empresa where f.id_cte_fatura in "
+                                     "(select numero from korva.clausula_in where chave = 1) and exists "
+                                     "(select 1 from korva_fis.cte_fatura_item i where i.id_cte_fatura = f.id_cte_fatura)")
+                                  .toInt();
+        QVERIFY(printable >= 1);
+        QCOMPARE(pages, printable);
     }
 
     void markingAllReloadsAndLosesUnsavedMarks()
