@@ -19,7 +19,7 @@ inline QString reportDir()
     return dir;
 }
 
-inline QString runTool(const QString &program, const QStringList &args)
+inline QString toolOutput(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
@@ -32,7 +32,7 @@ inline QString savePdf(const report::Document &document, const QString &name)
 {
     const QString pdf = QDir(reportDir()).filePath(name + ".pdf");
     report::writePdf(document, pdf);
-    runTool("pdftoppm",
+    toolOutput("pdftoppm",
             {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, QDir(reportDir()).filePath(name)});
     return pdf;
 }
@@ -40,7 +40,7 @@ inline QString savePdf(const report::Document &document, const QString &name)
 // The text of each page (pdftotext -layout), in order.
 inline QStringList pdfPages(const QString &pdf)
 {
-    QStringList pages = runTool("pdftotext", {"-layout", pdf, "-"}).split(QLatin1Char('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-layout", pdf, "-"}).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -50,7 +50,7 @@ inline QStringList pdfPages(const QString &pdf)
 // its letters one per line.
 inline QStringList pdfPagesWithoutBlanks(const QString &pdf)
 {
-    QStringList pages = runTool("pdftotext", {"-raw", pdf, "-"}).split(QLatin1Char('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-raw", pdf, "-"}).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     for (QString &p : pages)
@@ -61,7 +61,7 @@ inline QStringList pdfPagesWithoutBlanks(const QString &pdf)
 // "Page size: 595.276 x 841.89 pts (A4)" -> the two numbers, rounded.
 inline QSize pdfPageSizePoints(const QString &pdf)
 {
-    const QString info = runTool("pdfinfo", {pdf});
+    const QString info = toolOutput("pdfinfo", {pdf});
     const auto m = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(info);
     return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())) : QSize();
 }
@@ -69,7 +69,7 @@ inline QSize pdfPageSizePoints(const QString &pdf)
 // Top of each occurrence of `word` (pdftotext -bbox), in points from the page's top, page by page.
 inline QList<double> wordTops(const QString &pdf, const QString &word)
 {
-    const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = toolOutput("pdftotext", {"-bbox", pdf, "-"});
     QList<double> tops;
     const QRegularExpression re(QStringLiteral(R"re(<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>%1</word>)re")
                                     .arg(QRegularExpression::escape(word)));
