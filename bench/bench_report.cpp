@@ -5,6 +5,7 @@
 #include "platform/report/datasource.h"
 #include "platform/report/format.h"
 #include "platform/report/pdfdevice.h"
+#include "module/invoicing/U_FaturaImpressaoRelatorio.h"
 #include "platform/report/report.h"
 
 #include <QApplication>
@@ -376,6 +377,28 @@ void BM_StraightOntoPdfWriter(benchmark::State &state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_StraightOntoPdfWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The module's own invoice layout (the print form's and faturacte print-invoices') over the same rows.
+void BM_InvoicePrintToPdf(benchmark::State &state)
+{
+    const ListDataSource rows(invoiceRows());
+    qint64 bytes = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const auto r = fatura::RelatorioFatura({}, {QImage(), QStringLiteral("USUARIO")});
+        r->setDataSource(&rows);
+        const Document doc = r->render();
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        writePdf(doc, out);
+        bytes = out.size();
+        pages = doc.pageCount();
+        keepForLooking(out.data(), "bench_report_invoices.pdf");
+    }
+    state.counters["pages"] = pages;
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_InvoicePrintToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The engine's own share: pagination and layout without a device.
 void BM_ReportEngineLayoutOnly(benchmark::State &state)
