@@ -73,7 +73,11 @@ private:
         int flags = style.flags;
         if (op.preBroken)
             flags &= ~(Qt::TextWordWrap | Qt::TextWrapAnywhere);
-        const QRectF r = device(op.rect);
+        QRectF r = device(op.rect);
+        // Lines broken at layout fill the room measured at 1200 dpi; a screen's hinted font may need a little
+        // more, which must not cut off the last line.
+        if (op.preBroken && (flags & Qt::AlignTop))
+            r.setHeight(r.height() * 1.5);
         if (style.angle == 0) {
             m_painter.drawText(r, flags, text);
             return;
