@@ -176,10 +176,6 @@
         <translation>ATTENTION: The bank slip cannot be printed because this invoice is cancelled and its title settled.</translation>
     </message>
     <message>
-        <source>O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está disponível nesta versão.</source>
-        <translation>Title %1 is ready for its bank slip, but issuing bank slips is not available in this version yet.</translation>
-    </message>
-    <message>
         <source>E-&amp;mail</source>
         <translation>E-&amp;mail</translation>
     </message>
@@ -464,6 +460,41 @@
     <message>
         <source>Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, verifique!</source>
         <translation>Attention! The due date cannot be earlier than the issue date. Please check!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Fatura_Cte_Impressao</name>
+    <message>
+        <source>Imprimindo página %1 de %2...</source>
+        <translation>Printing page %1 of %2...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Impressão Fatura CTe</source>
+        <translation>CT-e Invoice Print</translation>
+    </message>
+    <message>
+        <source>Peso Origem</source>
+        <translation>Origin Weight</translation>
+    </message>
+    <message>
+        <source>Peso Destino</source>
+        <translation>Destination Weight</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation type="unfinished">Loss</translation>
+    </message>
+    <message>
+        <source>Seguro</source>
+        <translation type="unfinished">Insurance</translation>
+    </message>
+    <message>
+        <source>Valor ICMS</source>
+        <translation>ICMS Amount</translation>
     </message>
 </context>
 </TS>

@@ -176,10 +176,6 @@
         <translation>ATENCIÓN: No es posible imprimir el boleto, porque esta Factura está Cancelada y el título ya liquidado.</translation>
     </message>
     <message>
-        <source>O título %1 está pronto para o boleto, mas a emissão de boletos ainda não está disponível nesta versão.</source>
-        <translation>El título %1 está listo para el boleto, pero la emisión de boletos aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
         <source>E-&amp;mail</source>
         <translation>E-&amp;mail</translation>
     </message>
@@ -464,6 +460,41 @@
     <message>
         <source>Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, verifique!</source>
         <translation>¡Atención! La Fecha de Vencimiento no puede ser anterior a la Fecha de Emisión. ¡Por favor, verifique!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Fatura_Cte_Impressao</name>
+    <message>
+        <source>Imprimindo página %1 de %2...</source>
+        <translation>Imprimiendo página %1 de %2...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Impressão Fatura CTe</source>
+        <translation>Impresión Factura CTe</translation>
+    </message>
+    <message>
+        <source>Peso Origem</source>
+        <translation>Peso Origen</translation>
+    </message>
+    <message>
+        <source>Peso Destino</source>
+        <translation>Peso Destino</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation type="unfinished">Pérdida</translation>
+    </message>
+    <message>
+        <source>Seguro</source>
+        <translation type="unfinished">Seguro</translation>
+    </message>
+    <message>
+        <source>Valor ICMS</source>
+        <translation>Valor ICMS</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
     <name>TF_MensagemNossoNumero</name>
@@ -11,12 +12,12 @@
         <translation>&amp;Ok</translation>
     </message>
     <message>
-        <source>Observação: Caso não deseje visualizar esta mensagem até que se atualize <byte value="xd" />
-a Faixa de números válidos, acesse o cadastro de Contas Correntes <byte value="xd" />
-e desmarque a opção de "Exibir aviso de término da faixa".</source>
-        <translation>Note: If you do not want to see this message until the range of valid <byte value="xd" />
-numbers is updated, open the Bank Accounts register <byte value="xd" />
-and clear the option "Show a warning when the range ends".</translation>
+        <source>Observação: Caso não deseje visualizar esta mensagem até que se atualize <byte value="xd"/>
+a Faixa de números válidos, acesse o cadastro de Contas Correntes <byte value="xd"/>
+e desmarque a opção de &quot;Exibir aviso de término da faixa&quot;.</source>
+        <translation>Note: If you do not want to see this message until the range of valid <byte value="xd"/>
+numbers is updated, open the Bank Accounts register <byte value="xd"/>
+and clear the option &quot;Show a warning when the range ends&quot;.</translation>
     </message>
     <message>
         <source>Nosso-Número: </source>
@@ -74,10 +75,6 @@ and clear the option "Show a warning when the range ends".</translation>
         <translation>Invoiced Note Details</translation>
     </message>
     <message>
-        <source>Gerando boletos...</source>
-        <translation>Issuing slips...</translation>
-    </message>
-    <message>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
@@ -122,8 +119,8 @@ and clear the option "Show a warning when the range ends".</translation>
         <translation>The issued slip could not be read: </translation>
     </message>
     <message>
-        <source>'%1' não é um número válido</source>
-        <translation>'%1' is not a valid number</translation>
+        <source>&apos;%1&apos; não é um número válido</source>
+        <translation>&apos;%1&apos; is not a valid number</translation>
     </message>
     <message>
         <source>O boleto do título %1 não pôde ser gerado: %2</source>

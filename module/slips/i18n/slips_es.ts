@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
     <name>TF_MensagemNossoNumero</name>
@@ -11,12 +12,12 @@
         <translation>&amp;Ok</translation>
     </message>
     <message>
-        <source>Observação: Caso não deseje visualizar esta mensagem até que se atualize <byte value="xd" />
-a Faixa de números válidos, acesse o cadastro de Contas Correntes <byte value="xd" />
-e desmarque a opção de "Exibir aviso de término da faixa".</source>
-        <translation>Observación: Si no desea ver este mensaje hasta que se actualice <byte value="xd" />
-el Rango de números válidos, acceda al registro de Cuentas Corrientes <byte value="xd" />
-y desmarque la opción de "Mostrar aviso de término del rango".</translation>
+        <source>Observação: Caso não deseje visualizar esta mensagem até que se atualize <byte value="xd"/>
+a Faixa de números válidos, acesse o cadastro de Contas Correntes <byte value="xd"/>
+e desmarque a opção de &quot;Exibir aviso de término da faixa&quot;.</source>
+        <translation>Observación: Si no desea ver este mensaje hasta que se actualice <byte value="xd"/>
+el Rango de números válidos, acceda al registro de Cuentas Corrientes <byte value="xd"/>
+y desmarque la opción de &quot;Mostrar aviso de término del rango&quot;.</translation>
     </message>
     <message>
         <source>Nosso-Número: </source>
@@ -74,10 +75,6 @@ y desmarque la opción de "Mostrar aviso de término del rango".</translation>
         <translation>Detalle Nota Facturada</translation>
     </message>
     <message>
-        <source>Gerando boletos...</source>
-        <translation>Generando boletos...</translation>
-    </message>
-    <message>
         <source>Cancelar</source>
         <translation>Cancelar</translation>
     </message>
@@ -122,8 +119,8 @@ y desmarque la opción de "Mostrar aviso de término del rango".</translation>
         <translation>No fue posible leer el boleto generado: </translation>
     </message>
     <message>
-        <source>'%1' não é um número válido</source>
-        <translation>'%1' no es un número válido</translation>
+        <source>&apos;%1&apos; não é um número válido</source>
+        <translation>&apos;%1&apos; no es un número válido</translation>
     </message>
     <message>
         <source>O boleto do título %1 não pôde ser gerado: %2</source>
