@@ -486,11 +486,11 @@
     </message>
     <message>
         <source>Quebra</source>
-        <translation type="unfinished">Loss</translation>
+        <translation>Loss</translation>
     </message>
     <message>
         <source>Seguro</source>
-        <translation type="unfinished">Insurance</translation>
+        <translation>Insurance</translation>
     </message>
     <message>
         <source>Valor ICMS</source>

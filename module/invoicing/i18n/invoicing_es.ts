@@ -486,11 +486,11 @@
     </message>
     <message>
         <source>Quebra</source>
-        <translation type="unfinished">Pérdida</translation>
+        <translation>Pérdida</translation>
     </message>
     <message>
         <source>Seguro</source>
-        <translation type="unfinished">Seguro</translation>
+        <translation>Seguro</translation>
     </message>
     <message>
         <source>Valor ICMS</source>
