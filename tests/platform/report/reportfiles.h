@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -19,7 +20,7 @@ inline QString reportDir()
     return dir;
 }
 
-inline QString runTool(const QString &program, const QStringList &args)
+inline QString toolOutput(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
@@ -27,20 +28,52 @@ inline QString runTool(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Writes <reports>/<name>.png: the first page of a PDF at 60 dpi.
+inline void saveFirstPagePng(const QString &pdf, const QString &name)
+{
+    toolOutput("pdftoppm",
+               {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, QDir(reportDir()).filePath(name)});
+}
+
 // Writes <reports>/<name>.pdf and <name>.png (first page, 60 dpi); returns the PDF's path.
 inline QString savePdf(const report::Document &document, const QString &name)
 {
     const QString pdf = QDir(reportDir()).filePath(name + ".pdf");
     report::writePdf(document, pdf);
-    runTool("pdftoppm",
-            {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, QDir(reportDir()).filePath(name)});
+    saveFirstPagePng(pdf, name);
     return pdf;
+}
+
+// Words of the PDF's pages with their boxes in points (pdftotext -bbox), page by page.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+inline QList<QList<PdfWord>> pdfWords(const QString &pdf)
+{
+    const QString html = toolOutput("pdftotext", {"-bbox", pdf, "-"});
+    QList<QList<PdfWord>> pages;
+    const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto p = page.globalMatch(html); p.hasNext();) {
+        QList<PdfWord> words;
+        for (auto w = word.globalMatch(p.next().captured(1)); w.hasNext();) {
+            const auto m = w.next();
+            words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        }
+        pages.append(words);
+    }
+    return pages;
 }
 
 // The text of each page (pdftotext -layout), in order.
 inline QStringList pdfPages(const QString &pdf)
 {
-    QStringList pages = runTool("pdftotext", {"-layout", pdf, "-"}).split(QLatin1Char('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-layout", pdf, "-"}).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -50,7 +83,7 @@ inline QStringList pdfPages(const QString &pdf)
 // its letters one per line.
 inline QStringList pdfPagesWithoutBlanks(const QString &pdf)
 {
-    QStringList pages = runTool("pdftotext", {"-raw", pdf, "-"}).split(QLatin1Char('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-raw", pdf, "-"}).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     for (QString &p : pages)
@@ -61,7 +94,7 @@ inline QStringList pdfPagesWithoutBlanks(const QString &pdf)
 // "Page size: 595.276 x 841.89 pts (A4)" -> the two numbers, rounded.
 inline QSize pdfPageSizePoints(const QString &pdf)
 {
-    const QString info = runTool("pdfinfo", {pdf});
+    const QString info = toolOutput("pdfinfo", {pdf});
     const auto m = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(info);
     return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())) : QSize();
 }
@@ -69,7 +102,7 @@ inline QSize pdfPageSizePoints(const QString &pdf)
 // Top of each occurrence of `word` (pdftotext -bbox), in points from the page's top, page by page.
 inline QList<double> wordTops(const QString &pdf, const QString &word)
 {
-    const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = toolOutput("pdftotext", {"-bbox", pdf, "-"});
     QList<double> tops;
     const QRegularExpression re(QStringLiteral(R"re(<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>%1</word>)re")
                                     .arg(QRegularExpression::escape(word)));

@@ -129,7 +129,7 @@ private slots:
         const QStringList pages = simplified(pdfPages(pdf));
         QCOMPARE(pages.size(), 3);
         // The report's font (Arial, which the system maps to Liberation Sans), not the device's default.
-        const QString fonts = korva::test::runTool("pdffonts", {pdf});
+        const QString fonts = korva::test::toolOutput("pdffonts", {pdf});
         QVERIFY2(fonts.contains("LiberationSans") && !fonts.contains("DejaVu"), qPrintable(fonts));
         for (int p = 0; p < 3; ++p) {
             QVERIFY2(pages[p].startsWith("Relatório de linhas"), qPrintable(pages[p]));
