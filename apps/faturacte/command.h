@@ -18,6 +18,7 @@ struct Command {
     QString name;
     QString synopsis;                              // one line for --help
     std::function<int(const QStringList &)> run;   // arguments after the command name
+    bool drawsPages = false;                       // paints with Qt (fonts): runs on the offscreen platform
 };
 
 std::map<QString, Command> &commands();

@@ -2,11 +2,13 @@
 #include "command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace faturacte {
 
@@ -57,9 +59,15 @@ static void printHelp(FILE *out)
 
 int main(int argc, char **argv)
 {
-    // No command draws with Qt's paint engine (slips are written by the kit's own PDF writer), so the tool
-    // needs no display or platform plugin.
-    QCoreApplication app(argc, argv);
+    // Most commands need no display or platform plugin (slips are written by the kit's own PDF writer);
+    // those that paint pages with Qt get the offscreen platform, never a window.
+    const auto named = argc > 1 ? faturacte::commands().find(QString::fromLocal8Bit(argv[1])) : faturacte::commands().end();
+    const bool drawsPages = named != faturacte::commands().end() && named->second.drawsPages;
+    if (drawsPages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application = drawsPages ? std::make_unique<QGuiApplication>(argc, argv)
+                                                                : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printHelp(args.isEmpty() ? stderr : stdout);
