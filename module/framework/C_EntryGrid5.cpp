@@ -1,6 +1,8 @@
 // The browse form.
 #include "module/framework/C_EntryGrid5.h"
 #include "module/framework/C_FiltroGlobal2.h"
+#include "module/framework/C_Listagem5.h"
+#include "module/framework/C_Preview.h"
 #include "module/framework/C_PesquisaGlobalSql.h"
 #include "module/framework/FormCommands.h"
 #include "module/framework/FormGlyphs.h"
@@ -20,6 +22,8 @@
 #include <QMenu>
 #include <QContextMenuEvent>
 #include <QToolButton>
+
+#include <memory>
 
 using korva::ui::guard;
 
@@ -252,8 +256,22 @@ void TF_EntryGrid5::B_FiltroClick(QObject *)
 
 void TF_EntryGrid5::B_PrintClick(QObject *)
 {
-    // The grid listing (Grid, cxGridTV or cxGridBandTV) is printed by the listing report, which is not
-    // part of this build yet: the command has no effect, as with no grid set.
+    using korva::framework::ListingGrid;
+    korva::ui::DBGrid *grid = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!grid)
+        return;
+    const ListingGrid kind = grid == Grid       ? ListingGrid::DataGrid
+                             : grid == cxGridTV ? ListingGrid::TableView
+                                                : ListingGrid::BandedTableView;
+    auto listagem = std::make_unique<TF_Listagem5>();
+    F_Listagem5 = listagem.get();
+    struct Forget
+    {
+        ~Forget() { F_Listagem5 = nullptr; }
+    } forget;
+    listagem->CriaRelatorio(grid, kind);
+    listagem->QRLabel1->text = IDS_0() + windowTitle();
+    PreviewReport(*listagem, this, grid->dataSet());
 }
 
 void TF_EntryGrid5::B_SairClick(QObject *)

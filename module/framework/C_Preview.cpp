@@ -15,10 +15,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "module/framework/FormCommands.h"
 #include "module/framework/FormGlyphs.h"
 #include "module/framework/NumEdit.h"
 #include "module/framework/PrintGlyphs.h"
+#include "module/framework/U_RelatorioExportar.h"
+#include "platform/report/pdfdevice.h"
 #include "platform/report/printerdevice.h"
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
@@ -112,6 +116,7 @@ TF_Preview::TF_Preview(QWidget *parent) : QWidget(parent, Qt::Window)
 
     connect(B_Sair, &QToolButton::clicked, this, guard([this] { B_SairClick(B_Sair); }));
     connect(B_Imprime, &QToolButton::clicked, this, guard([this] { B_ImprimeClick(B_Imprime); }));
+    connect(B_Exportar, &QToolButton::clicked, this, guard([this] { B_ExportarClick(B_Exportar); }));
     connect(B_Primeira, &QToolButton::clicked, this, guard([this] { Viewer1->firstPage(); }));
     connect(B_Anterior, &QToolButton::clicked, this, guard([this] { Viewer1->priorPage(); }));
     connect(B_Proxima, &QToolButton::clicked, this, guard([this] { Viewer1->nextPage(); }));
@@ -138,6 +143,9 @@ void TF_Preview::buildToolBar()
     B_Sair = toolStripButton(Panel_ToolBar, QStringLiteral("B_Sair"), korva::framework::glyphSair(), buttonSize, 24);
     B_Imprime =
         toolStripButton(Panel_ToolBar, QStringLiteral("B_Imprime"), korva::framework::glyphImprime(), buttonSize, 24);
+    B_Exportar =
+        toolStripButton(Panel_ToolBar, QStringLiteral("B_Exportar"), korva::framework::glyphExporta(), buttonSize, 24);
+    B_Exportar->setVisible(false);
     Divisor1 = new QFrame(Panel_ToolBar);
     Divisor1->setObjectName(QStringLiteral("Divisor1"));
     Divisor1->setFrameShape(QFrame::VLine);
@@ -188,6 +196,7 @@ void TF_Preview::buildToolBar()
     tools->setSpacing(2);
     tools->addWidget(B_Sair);
     tools->addWidget(B_Imprime);
+    tools->addWidget(B_Exportar);
     tools->addWidget(Divisor1);
     tools->addWidget(GB_Paginacao);
     tools->addWidget(GB_Zoom);
@@ -211,6 +220,7 @@ void TF_Preview::Execute(korva::report::Report &Report)
 void TF_Preview::FormShow(QObject *)
 {
     Executed = false;
+    B_Exportar->setVisible(Q_Registro != nullptr);
     {
         // Shown, not applied: the viewer keeps its zoom.
         const QSignalBlocker quiet(CB_Zoom);
@@ -313,6 +323,15 @@ void TF_Preview::B_ImprimeClick(QObject *)
     korva::report::printWithDialog(Viewer1->document(), this);
 }
 
+void TF_Preview::B_ExportarClick(QObject *)
+{
+    renderOnce();
+    // The pages on screen are the ones written: the PDF shows the print time the preview shows.
+    const korva::report::Document document = Viewer1->document();
+    exportar_relatorio(
+        Q_Registro, [document](const QString &caminho) { korva::report::writePdf(document, caminho); }, 0);
+}
+
 bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != NumEdit1)
@@ -362,6 +381,8 @@ void TF_Preview::retranslate()
     B_Sair->setToolTip(tr("Fechar a janela"));
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    B_Exportar->setText(tr("E&xportar"));
+    B_Exportar->setToolTip(tr("Exportar"));
     GB_Paginacao->setTitle(tr("Paginação"));
     B_Primeira->setToolTip(tr("Primeira página"));
     B_Anterior->setToolTip(tr("Página anterior"));
@@ -381,4 +402,16 @@ void TF_Preview::retranslate()
     Sair1->setText(tr("Sair"));
     //: Status line of the preview: page %1 of %2 pages.
     Viewer1->setStatusFormat(tr("Página %1 de %2"));
+}
+
+void PreviewReport(korva::report::Report &Report, QWidget *parent, korva::db::Query *rows)
+{
+    auto preview = std::make_unique<TF_Preview>(parent);
+    F_Preview = preview.get();
+    struct Forget
+    {
+        ~Forget() { F_Preview = nullptr; }
+    } forget;
+    preview->Q_Registro = rows;
+    preview->Execute(Report);
 }

@@ -1,6 +1,7 @@
 // TF_Preview: the report preview. A maximized window with the rendered pages in a viewer, page navigation
 // (buttons, the page-number box and its keys), zoom choices, printing and a status line. The report is
-// rendered once per showing, when the page-number box first takes the focus.
+// rendered once per showing, when the page-number box first takes the focus. Given the rows behind the report,
+// it also offers the export dialog (the rows as a spreadsheet, the report as a PDF file).
 #pragma once
 
 #include <QWidget>
@@ -15,6 +16,9 @@ class QMenu;
 class QToolButton;
 class TNumEdit;
 
+namespace korva::db {
+class Query;
+}
 namespace korva::report {
 class Report;
 class Viewer;
@@ -30,6 +34,7 @@ public:
     QFrame *Panel_ToolBar = nullptr;
     QToolButton *B_Sair = nullptr;
     QToolButton *B_Imprime = nullptr;
+    QToolButton *B_Exportar = nullptr; // shown while Q_Registro is set
     QFrame *Divisor1 = nullptr;
     QGroupBox *GB_Paginacao = nullptr;
     QToolButton *B_Primeira = nullptr;
@@ -50,6 +55,8 @@ public:
 
     // The report has been rendered into the viewer during this showing.
     bool Executed = false;
+    // The rows the report lists, for the export (not owned); null hides Exportar.
+    korva::db::Query *Q_Registro = nullptr;
 
     // Attaches the report to the viewer and shows the window modally; returns when it closes.
     void Execute(korva::report::Report &Report);
@@ -59,6 +66,8 @@ public:
     virtual void FormShow(QObject *Sender);
     virtual void B_SairClick(QObject *Sender);
     virtual void B_ImprimeClick(QObject *Sender);
+    // The export dialog with the rows and the rendered report.
+    virtual void B_ExportarClick(QObject *Sender);
     virtual void NumEdit1Enter(QObject *Sender);
     virtual void NumEdit1Exit(QObject *Sender);
     // True when the key was one of the page box's commands.
@@ -84,5 +93,9 @@ private:
     korva::report::Report *m_report = nullptr;
 };
 
-// The preview running for a print form's Preview (null otherwise).
+// The preview running for PreviewReport (null otherwise).
 extern TF_Preview *F_Preview;
+
+// Shows `Report` in a new TF_Preview (F_Preview while it runs), modally, and releases the preview when it
+// closes or fails. With `rows` the preview offers the export of the rows and of the report.
+void PreviewReport(korva::report::Report &Report, QWidget *parent, korva::db::Query *rows = nullptr);

@@ -153,13 +153,7 @@ void TF_Print_Form5::FormKeyPress(QObject *, QChar &Key)
 
 void TF_Print_Form5::Preview(QObject *, korva::report::Report &Report)
 {
-    auto preview = std::make_unique<TF_Preview>(this);
-    F_Preview = preview.get();
-    struct Forget
-    {
-        ~Forget() { F_Preview = nullptr; }
-    } forget;
-    preview->Execute(Report);
+    PreviewReport(Report, this);
 }
 
 void TF_Print_Form5::showEvent(QShowEvent *event)

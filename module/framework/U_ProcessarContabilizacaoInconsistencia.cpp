@@ -12,9 +12,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "module/framework/FormGlyphs.h"
 #include "module/framework/QueryGridModel.h"
 #include "platform/db/query.h"
+#include "platform/report/datasource.h"
+#include "platform/report/printerdevice.h"
+#include "platform/report/report.h"
+#include "platform/ui/guard.h"
 
 TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia = nullptr;
 
@@ -37,8 +43,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     ToolButton1 = addToolSeparator(QStringLiteral("ToolButton1"));
     B_Imprime = addToolButton(QStringLiteral("B_Imprime"), korva::framework::glyphImprime());
-    // The printed list comes with the report engine; until then the command is shown but disabled.
-    B_Imprime->setEnabled(false);
+    connect(B_Imprime, &QToolButton::clicked, this, korva::ui::guard([this] { B_ImprimeClick(B_Imprime); }));
 
     Q_Inconsistencia = new korva::db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
@@ -96,10 +101,112 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
     const QString hoje = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy"));
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+    montaRelatorio();
     retranslate();
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio()
+{
+    using korva::report::FieldItem;
+    using korva::report::LineItem;
+    using korva::report::TextItem;
+    m_relatorio = std::make_unique<korva::report::Report>();
+    m_linhas = std::make_unique<korva::report::QueryDataSource>(*Q_Inconsistencia);
+    Relatorio = m_relatorio.get();
+    Q_Relatorio = m_linhas.get();
+    korva::report::Report &r = *m_relatorio;
+    r.page.paper = QPageSize::A4;
+    r.page.margins = QMarginsF(6.35, 6.35, 6.35, 19.05);
+    r.setDataSource(Q_Relatorio);
+    const double largura = r.page.printableRect().width();
+    const auto texto = [this](korva::report::Band &band, const QRectF &rect, const char *fonte,
+                              int pontos) -> TextItem & {
+        TextItem &item = band.add<TextItem>(rect);
+        item.style.font.setPointSize(pontos);
+        if (fonte)
+            m_textosRelatorio.emplace_back(&item, fonte);
+        return item;
+    };
+    const auto linha = [largura](korva::report::Band &band, double top) {
+        band.add<LineItem>(QRectF(0, top, largura, 0), Qt::Horizontal);
+    };
+
+    // Head: title, company and period, the column heads between two rules.
+    r.pageHeader.height = 26;
+    TextItem &titulo = texto(r.pageHeader, QRectF(largura / 2, 0, largura / 2, 7),
+                             QT_TR_NOOP("Relação Inconsistências Contabilização"), 14);
+    titulo.style.font.setBold(true);
+    titulo.style.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    linha(r.pageHeader, 8);
+    for (auto [top, rotulo, valor] :
+         {std::tuple{9.5, QT_TR_NOOP("Empresa:"), &m_empresa}, std::tuple{14.5, QT_TR_NOOP("Período:"), &m_periodo}}) {
+        texto(r.pageHeader, QRectF(0, top, 17, 4.5), rotulo, 9).style.font.setItalic(true);
+        *valor = &texto(r.pageHeader, QRectF(17, top, largura - 17, 4.5), nullptr, 9);
+        (*valor)->style.font.setItalic(true);
+    }
+    linha(r.pageHeader, 20.3);
+    linha(r.pageHeader, 25.3);
+
+    // One row per inconsistency; the whole description wraps and grows the row.
+    struct Coluna
+    {
+        const char *cabecalho;
+        const char *campo;
+        double left, width;
+        Qt::Alignment alinhamento;
+        const char *mascara;
+    };
+    const Coluna colunas[] = {
+        {QT_TR_NOOP("Empresa"), "CODIGO_EMPRESA", 0, 14, Qt::AlignRight, ""},
+        {QT_TR_NOOP("Data"), "DATA", 17, 18, Qt::AlignLeft, "dd/mm/yyyy"},
+        {QT_TR_NOOP("Chave"), "CHAVE", 36, 20, Qt::AlignRight, ""},
+        {QT_TR_NOOP("Espécie"), "ESPECIE", 59, 17, Qt::AlignLeft, ""},
+        {QT_TR_NOOP("Documento"), "DOCUMENTO", 77, 29, Qt::AlignLeft, ""},
+        {QT_TR_NOOP("Descrição"), "DESCRICAO_ERRO", 108, largura - 108, Qt::AlignLeft, ""},
+    };
+    r.detail.height = 4.2;
+    for (const Coluna &c : colunas) {
+        texto(r.pageHeader, QRectF(c.left, 21, c.width, 4), c.cabecalho, 8).style.alignment = c.alinhamento;
+        FieldItem &campo = r.detail.add<FieldItem>(QRectF(c.left, 0.2, c.width, 4), QString::fromLatin1(c.campo),
+                                                   QString::fromLatin1(c.mascara));
+        campo.style.font.setPointSize(8);
+        campo.style.alignment = c.alinhamento;
+    }
+    auto &descricao = static_cast<FieldItem &>(*r.detail.items().back());
+    descricao.stretch = true;
+    descricao.style.wordWrap = true;
+
+    // Foot of every page: rule, system, print date, page number.
+    r.pageFooter.height = 7;
+    linha(r.pageFooter, 0.5);
+    texto(r.pageFooter, QRectF(0, 1.5, 100, 4), nullptr, 8).text = QStringLiteral("Korva - Sistemas Corporativos - RB");
+    texto(r.pageFooter, QRectF(122, 1.5, 14, 4), QT_TR_NOOP("Emissão:"), 8);
+    r.pageFooter.add<korva::report::DateTimeItem>(QRectF(136, 1.5, 22, 4), QStringLiteral("dd/mm/yyyy"))
+        .style.font.setPointSize(8);
+    texto(r.pageFooter, QRectF(174, 1.5, 10, 4), QT_TR_NOOP("Pag.:"), 8);
+    auto &pagina =
+        r.pageFooter.add<korva::report::PageNumberItem>(QRectF(184, 1.5, largura - 184, 4), QStringLiteral("%1"));
+    pagina.style.font.setPointSize(8);
+    pagina.style.alignment = Qt::AlignRight | Qt::AlignTop;
+
+    r.beforePrint = [this](korva::report::Report &) { preparaRelatorio(); };
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::preparaRelatorio()
+{
+    m_relatorio->title = tr("Inconsistências Contábeis");
+    for (auto &[item, fonte] : m_textosRelatorio)
+        item->text = tr(fonte);
+    m_empresa->text = sEmpresaContabil;
+    m_periodo->text = sPeriodoContabil;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
+{
+    korva::report::printWithDialog(m_relatorio->render(), this);
+}
 
 void TF_ProcessarContabilizacaoInconsistencia::atualizaRodape()
 {
@@ -118,8 +225,7 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslate()
 {
     setWindowTitle(tr("Inconsistências Contábeis"));
     B_Imprime->setText(tr("&Imprime"));
-    B_Imprime->setToolTip(tr("Imprimir o relatório") + QLatin1Char('\n') +
-                          tr("(a impressão deste relatório ainda não está disponível)"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
     DS_Inconsistencia->retranslate();
     atualizaRodape();
 }

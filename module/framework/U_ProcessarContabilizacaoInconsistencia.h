@@ -1,8 +1,13 @@
 // TF_ProcessarContabilizacaoInconsistencia: the list of accounting inconsistencies that the database
-// recorded for an online accounting error, shown by the error box instead of a message.
+// recorded for an online accounting error, shown by the error box instead of a message, and their printed
+// report.
 #pragma once
 
 #include "module/framework/C_Form5.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QTableView;
@@ -14,6 +19,11 @@ class Query;
 namespace korva::framework {
 class QueryGridModel;
 }
+namespace korva::report {
+class QueryDataSource;
+class Report;
+class TextItem;
+} // namespace korva::report
 
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
 {
@@ -29,8 +39,14 @@ public:
     QLabel *cxGrid1Footer = nullptr;
     korva::db::Query *Q_Inconsistencia = nullptr;
     korva::framework::QueryGridModel *DS_Inconsistencia = nullptr;
+    // The printed list of the same rows, and its rows read in place from Q_Inconsistencia.
+    korva::report::Report *Relatorio = nullptr;
+    korva::report::QueryDataSource *Q_Relatorio = nullptr;
     QString sEmpresaContabil;
     QString sPeriodoContabil;
+
+    // Prints the report after the print dialog.
+    virtual void B_ImprimeClick(QObject *Sender);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -38,6 +54,16 @@ protected:
 private:
     void atualizaRodape();
     void retranslate();
+    void montaRelatorio();
+    // Texts of the report, in the active language, with the company and the period.
+    void preparaRelatorio();
+
+    std::unique_ptr<korva::report::Report> m_relatorio;
+    std::unique_ptr<korva::report::QueryDataSource> m_linhas;
+    // Report texts and their source texts, translated when the report prints.
+    std::vector<std::pair<korva::report::TextItem *, const char *>> m_textosRelatorio;
+    korva::report::TextItem *m_empresa = nullptr;
+    korva::report::TextItem *m_periodo = nullptr;
 };
 
 // Lives only while one online accounting error is shown.

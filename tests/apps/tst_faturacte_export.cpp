@@ -1,8 +1,10 @@
 // faturacte export: the rows of a demo database query as a spreadsheet, read back cell by cell against the
-// same query run here; statements other than one read-only query, and PDF output, refused.
+// same query run here, and as a PDF listing read back with pdftotext; statements other than one read-only
+// query refused.
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
+#include "tests/platform/report/reportfiles.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/xlsxsheet.h"
 
@@ -24,6 +26,9 @@ class TstFaturacteExport : public QObject
 private slots:
     void initTestCase()
     {
+        // The PDF listing runs on Qt's offscreen platform, which warns on stderr without a runtime folder.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
         db = dir.filePath("demo.db");
         QCOMPARE(run({"init-db", "--demo", db}).code, 0);
     }
@@ -75,24 +80,90 @@ private slots:
         }
     }
 
+    void exportsAListingPdf()
+    {
+        const QString sql = "SELECT ID_CTE, NUMERO_DOCUMENTO, DATA_EMISSAO, REMETENTE_CIDADE FROM KORVA_FIS.CTE "
+                            "ORDER BY ID_CTE";
+        const QString out = QDir(korva::test::reportDir()).filePath("faturacte_export_cte.pdf");
+        QFile::remove(out);
+        const Run r = run({"export", "--db", db, "--sql", sql, "--out", out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(r.err.isEmpty());
+        korva::test::saveFirstPagePng(out, "faturacte_export_cte");
+
+        korva::erp::registerRoutines();
+        korva::db::Connection *c = korva::db::Session::defaultSession().openConnection(db);
+        const auto expected = c->exec("SELECT ID_CTE, NUMERO_DOCUMENTO, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), "
+                                      "REMETENTE_CIDADE FROM KORVA_FIS.CTE ORDER BY ID_CTE");
+        korva::db::Session::defaultSession().closeConnection(c);
+        QVERIFY(expected.rows.size() > 5);
+        const QStringList pages = korva::test::pdfPages(out);
+        QVERIFY2(r.out.contains(
+                     QStringLiteral("(%1 rows, 4 columns, %2 pages)").arg(expected.rows.size()).arg(pages.size())),
+                 qPrintable(r.out));
+        for (const QString &page : pages) {
+            QVERIFY(page.contains("Listagem faturacte_export_cte"));
+            QVERIFY(
+                page.contains(QRegularExpression("ID_CTE\\s+NUMERO_DOCUMENTO\\s+DATA_EMISSAO\\s+REMETENTE_CIDADE")));
+        }
+        // Each row on a line of its own, in the query's order.
+        const QString all = pages.join('\n');
+        qsizetype from = 0;
+        for (const QVariantList &row : expected.rows) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << QRegularExpression::escape(v.toString());
+            cells[2] += QStringLiteral("(?: \\d\\d:\\d\\d:\\d\\d)?"); // the time of day, when there is one
+            const QRegularExpression line(QStringLiteral("\\n\\s*") + cells.join(QStringLiteral("\\s+")) +
+                                          QStringLiteral("\\s*\\n"));
+            const QRegularExpressionMatch m = line.match(all, from);
+            QVERIFY2(m.hasMatch(), qPrintable(cells.join(' ')));
+            from = m.capturedEnd() - 1;
+        }
+    }
+
+    void bigExportReportsProgress_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("rowsLine");  // how the rewritten row count ends
+        QTest::addColumn<QString>("pagesLine"); // the line that follows it, empty when none
+        QTest::newRow("xlsx") << "xlsx"
+                              << " rows"
+                              << "";
+        QTest::newRow("pdf") << "pdf"
+                             << " rows laid out"
+                             << "export: writing ";
+    }
+
     void bigExportReportsProgress()
     {
+        QFETCH(QString, extension);
+        QFETCH(QString, rowsLine);
+        QFETCH(QString, pagesLine);
         // pairs of CT-e: more rows than the progress threshold
-        const QString out = dir.filePath("pares.xlsx");
+        const QString out = dir.filePath("pares." + extension);
         const Run r = run({"export", "--db", db, "--sql",
                            "SELECT A.ID_CTE, B.ID_CTE AS OUTRO FROM KORVA_FIS.CTE A, KORVA_FIS.CTE B "
                            "WHERE B.ID_CTE <= 30",
                            "--out", out});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 1); // one line, rewritten in place
+        QCOMPARE(lines.size(), pagesLine.isEmpty() ? 1 : 2); // the row count rewritten in place
         const QString last = lines.first().split('\r', Qt::SkipEmptyParts).last();
-        QVERIFY2(last.startsWith("export: ") && last.endsWith(" rows"), qPrintable(last));
-        const QStringList counts = last.mid(8).chopped(5).split('/');
+        QVERIFY2(last.startsWith("export: ") && last.endsWith(rowsLine), qPrintable(last));
+        const QStringList counts = last.mid(8).chopped(rowsLine.size()).split('/');
         QCOMPARE(counts.size(), 2);
         QCOMPARE(counts[0], counts[1]);
         QVERIFY(counts[1].toInt() >= 10000);
-        QCOMPARE(XlsxSheet(out).rowCount(), counts[1].toInt() + 1);
+        if (extension == "xlsx") {
+            QCOMPARE(XlsxSheet(out).rowCount(), counts[1].toInt() + 1);
+        } else {
+            QVERIFY2(lines[1].startsWith(pagesLine), qPrintable(lines[1]));
+            const int pages = lines[1].mid(pagesLine.size()).section(' ', 0, 0).toInt();
+            QVERIFY(pages > 100);
+            QCOMPARE(korva::test::pdfPageSizePoints(out), QSize(595, 842));
+            QVERIFY(r.out.contains(QStringLiteral(", %1 pages)").arg(pages)));
+        }
     }
 
     void refusals_data()
@@ -119,14 +190,16 @@ private slots:
                                    << 1
                                    << "faturacte export: ORA-01008: not all variables bound (:ID; this command binds "
                                       "no values)";
-        QTest::newRow("pdf") << QStringList{"--sql", "SELECT 1 FROM DUAL", "--out", "{dir}/x.pdf"} << 2
-                             << "faturacte export: PDF export is not available yet from the command line; use --out "
-                                "FILE.xlsx";
+        QTest::newRow("delete, to pdf") << QStringList{"--sql", "DELETE FROM KORVA_FIS.CTE", "--out", "{dir}/x.pdf"}
+                                        << 2 << only;
+        QTest::newRow("update, to pdf") << QStringList{"--sql", "UPDATE KORVA_FIS.CTE SET SERIE = 9", "--out",
+                                                       "{dir}/x.pdf"}
+                                        << 2 << only;
         QTest::newRow("other extension") << QStringList{"--sql", "SELECT 1 FROM DUAL", "--out", "{dir}/x.csv"} << 2
-                                         << "faturacte export: --out must name a .xlsx file: {dir}/x.csv";
+                                         << "faturacte export: --out must name a .xlsx or .pdf file: {dir}/x.csv";
         QTest::newRow("no statement") << QStringList{"--out", "{dir}/x.xlsx"} << 2
                                       << "faturacte export: usage: faturacte export --db FILE --sql \"STATEMENT\" "
-                                         "--out FILE.xlsx";
+                                         "--out FILE.xlsx|FILE.pdf";
     }
 
     void refusals()

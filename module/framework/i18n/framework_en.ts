@@ -296,6 +296,14 @@
         <extracomment>Status line of the preview: page %1 of %2 pages.</extracomment>
         <translation>Page %1 of %2</translation>
     </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>Expor&amp;t</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
 </context>
 <context>
     <name>TF_Print_Form5</name>
@@ -387,8 +395,24 @@
         <translation>Print the report</translation>
     </message>
     <message>
-        <source>(a impressão deste relatório ainda não está disponível)</source>
-        <translation>(printing this report is not available yet)</translation>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Accounting Posting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
     </message>
 </context>
 <context>
@@ -432,6 +456,25 @@
     <message>
         <source>Salvar</source>
         <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Relatorio_Default5</name>
+    <message>
+        <source>Visualização</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Título do Relatório</source>
+        <translation>Report Title</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>Página:</source>
+        <translation>Page:</translation>
     </message>
 </context>
 <context>

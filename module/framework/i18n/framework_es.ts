@@ -296,6 +296,14 @@
         <extracomment>Status line of the preview: page %1 of %2 pages.</extracomment>
         <translation>Página %1 de %2</translation>
     </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xportar</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
 </context>
 <context>
     <name>TF_Print_Form5</name>
@@ -387,8 +395,24 @@
         <translation>Imprimir el informe</translation>
     </message>
     <message>
-        <source>(a impressão deste relatório ainda não está disponível)</source>
-        <translation>(la impresión de este informe aún no está disponible)</translation>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Relación de Inconsistencias de Contabilización</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Pág.:</translation>
     </message>
 </context>
 <context>
@@ -432,6 +456,25 @@
     <message>
         <source>Salvar</source>
         <translation>Guardar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Relatorio_Default5</name>
+    <message>
+        <source>Visualização</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Título do Relatório</source>
+        <translation>Título del Informe</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Página:</source>
+        <translation>Página:</translation>
     </message>
 </context>
 <context>

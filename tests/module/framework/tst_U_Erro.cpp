@@ -1,11 +1,13 @@
 // The error box: the database's text for a technical message, the clipboard copy, Enter as its only key,
-// and the online accounting path that lists the recorded inconsistencies instead of a message.
+// and the online accounting path that lists the recorded inconsistencies instead of a message, and their
+// printed report.
 #include "module/framework/U_Erro.h"
 #include "module/framework/QueryGridModel.h"
 #include "module/framework/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPrintDialog>
 #include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +21,8 @@
 #include "platform/db/query.h"
 #include "platform/db/routines.h"
 #include "platform/errors.h"
+#include "platform/report/report.h"
+#include "tests/platform/report/reportfiles.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/languagedispatcher.h"
 #include "tests/support/modaldriver.h"
@@ -283,7 +287,7 @@ private slots:
         QCOMPARE(rodape, QStringLiteral("Total:2"));
         QCOMPARE(empresa, QStringLiteral("TRANSPORTES SERRA AZUL LTDA"));
         QCOMPARE(periodo, QStringLiteral("15/03/2025 a 15/03/2025"));
-        QVERIFY(!imprimeHabilitado);
+        QVERIFY(imprimeHabilitado);
         QVERIFY(traduzidas.isEmpty());
         QCOMPARE(zeramentos, 1);
         QCOMPARE(linhasNaTabela(), 0);
@@ -318,6 +322,63 @@ private slots:
         QCOMPARE(lista.DS_Inconsistencia->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Descripción"));
         QCOMPARE(F_Erro->Fechar1->text(), QStringLiteral("Cerrar"));
+    }
+
+    void printedReport()
+    {
+        buffer = kDuasInconsistencias;
+        // A description longer than a line (and than the 250 characters the grid shows) prints whole.
+        QString longa;
+        for (int i = 1; i <= 40; ++i)
+            longa += QStringLiteral("trecho%1 ").arg(i);
+        buffer.append({3, QStringLiteral("14/03/2025"), 4703, QStringLiteral("NFE"), QStringLiteral("000099/1"),
+                       longa.trimmed()});
+        Query grava;
+        grava.setDatabaseName(QStringLiteral("Data_Base"));
+        grava.addSql(QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+        grava.execSql();
+        TF_ProcessarContabilizacaoInconsistencia lista;
+        lista.Relatorio->printTime = QDateTime(QDate(2025, 3, 16), QTime(8, 0));
+        const QString pdf = korva::test::savePdf(lista.Relatorio->render(),
+                                                 QStringLiteral("TF_ProcessarContabilizacaoInconsistencia_Relatorio"));
+        const QStringList pages = korva::test::pdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QString &text = pages.first();
+        for (const char *expected : {"Relação Inconsistências Contabilização", "Korva - Sistemas Corporativos - RB"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Empresa:\\s+TRANSPORTES SERRA AZUL LTDA\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Período:\\s+15/03/2025 a 15/03/2025\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Empresa\\s+Data\\s+Chave\\s+Espécie\\s+Documento\\s+"
+                                                                "Descrição"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Emissão:\\s*16/03/2025"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s*1\\s*$"))));
+        // Rows in the query's order (date, then kind), the long description to its last word.
+        const QRegularExpression linha(
+            QStringLiteral("(\\d)\\s+(\\d\\d/\\d\\d/\\d{4})\\s+(\\d+)\\s+([A-Z]+)\\s+(\\S+)"));
+        QStringList linhas;
+        for (auto m = linha.globalMatch(text); m.hasNext();) {
+            const auto found = m.next();
+            linhas << QStringList{found.captured(1), found.captured(2), found.captured(3), found.captured(4),
+                                  found.captured(5)}
+                          .join(QLatin1Char('|'));
+        }
+        QCOMPARE(linhas, (QStringList{"2|14/03/2025|4702|CTE|000098/1", "3|14/03/2025|4703|NFE|000099/1",
+                                      "2|15/03/2025|4711|NFS|000123/1"}));
+        QVERIFY(text.contains(QStringLiteral("Histórico padrão 12 inexistente.")));
+        QVERIFY(text.contains(QStringLiteral("trecho1 ")));
+        QVERIFY(text.contains(QStringLiteral("trecho40")));
+        QVERIFY(text.indexOf(QStringLiteral("trecho40")) < text.indexOf(QStringLiteral("000123/1")));
+
+        // The command prints after the print dialog; cancelled here, there being no printer.
+        ModalDriver driver;
+        bool dialogoDeImpressao = false;
+        driver.expect([&](QWidget *w) {
+            dialogoDeImpressao = qobject_cast<QPrintDialog *>(w) != nullptr;
+            korva::test::rejectWindow(w);
+        });
+        lista.B_Imprime->click();
+        QCOMPARE(driver.windows().size(), 1);
+        QVERIFY(dialogoDeImpressao);
     }
 
     void screenshots_data()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -27,14 +28,46 @@ inline QString toolOutput(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Writes <reports>/<name>.png: the first page of a PDF at 60 dpi.
+inline void saveFirstPagePng(const QString &pdf, const QString &name)
+{
+    toolOutput("pdftoppm",
+               {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, QDir(reportDir()).filePath(name)});
+}
+
 // Writes <reports>/<name>.pdf and <name>.png (first page, 60 dpi); returns the PDF's path.
 inline QString savePdf(const report::Document &document, const QString &name)
 {
     const QString pdf = QDir(reportDir()).filePath(name + ".pdf");
     report::writePdf(document, pdf);
-    toolOutput("pdftoppm",
-            {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, QDir(reportDir()).filePath(name)});
+    saveFirstPagePng(pdf, name);
     return pdf;
+}
+
+// Words of the PDF's pages with their boxes in points (pdftotext -bbox), page by page.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+inline QList<QList<PdfWord>> pdfWords(const QString &pdf)
+{
+    const QString html = toolOutput("pdftotext", {"-bbox", pdf, "-"});
+    QList<QList<PdfWord>> pages;
+    const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto p = page.globalMatch(html); p.hasNext();) {
+        QList<PdfWord> words;
+        for (auto w = word.globalMatch(p.next().captured(1)); w.hasNext();) {
+            const auto m = w.next();
+            words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        }
+        pages.append(words);
+    }
+    return pages;
 }
 
 // The text of each page (pdftotext -layout), in order.
