@@ -224,6 +224,52 @@ private slots:
         QCOMPARE(darkest(page, ruleX - 2, ruleX + 2, qRound((10 + grownMm + 7) * 10)), 255); // below it
     }
 
+    // Lines broken at layout are measured at 1200 dpi; a screen's hinted font may space them wider, and the
+    // last line must still show whole (it was cut in half in the preview).
+    void wrappedLinesWholeOnScreen_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("page width") << 1.53;
+        QTest::newRow("75%") << 0.75;
+    }
+    void wrappedLinesWholeOnScreen()
+    {
+        QFETCH(double, zoom);
+        Report r;
+        r.page.margins = QMarginsF(10, 10, 10, 10);
+        r.summary.height = 5.3;
+        auto &texto = r.summary.add<TextItem>(QRectF(0, 1, 10.8, 3.3), "HHHHH HHHHH HHHHH");
+        texto.style.font.setPointSizeF(5);
+        texto.style.wordWrap = true;
+        texto.stretch = true;
+        const Document doc = r.render();
+        // the screen: 96 dpi and the zoom as a painter scale, as the viewer paints
+        const QSizeF mm = doc.pageSize();
+        QImage image(qCeil(mm.width() / 25.4 * 96 * zoom), qCeil(mm.height() / 25.4 * 96 * zoom), QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(zoom, zoom);
+        doc.paintPage(0, painter);
+        painter.end();
+        // the heights of the runs of inked rows under the text
+        const int x0 = qFloor(10 / 25.4 * 96 * zoom), x1 = qCeil(21 / 25.4 * 96 * zoom);
+        QList<int> runs;
+        bool inRun = false;
+        for (int y = 0; y < qCeil(40 / 25.4 * 96 * zoom); ++y) {
+            const bool ink = darkest(image, x0, x1, y) < 160;
+            if (ink && !inRun)
+                runs << 0;
+            if (ink)
+                ++runs.last();
+            inRun = ink;
+        }
+        QCOMPARE(runs.size(), 3);
+        QVERIFY2(runs[2] >= runs[0] - 1, qPrintable(QStringLiteral("%1 rows against %2").arg(runs[2]).arg(runs[0])));
+    }
+
     void hiddenItemsAndBands_data()
     {
         QTest::addColumn<QStringList>("hidden");
