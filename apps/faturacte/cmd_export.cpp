@@ -76,11 +76,13 @@ int writeListing(korva::db::Query &query, const QString &out, QTextStream &err)
     if (!leftOut.isEmpty())
         err << "export: left out for want of room on a landscape page: " << leftOut.join(QStringLiteral(", ")) << '\n';
     const korva::report::Document document = listagem.render();
-    if (showProgress) {
-        err << "export: writing " << document.pageCount() << " pages\n";
-        err.flush();
-    }
-    korva::report::writePdf(document, out);
+    korva::report::writePdf(document, out, [&](int done, int total) {
+        if (showProgress) {
+            err << "\rexport: " << done << '/' << total << " pages written" << (done == total ? "\n" : "");
+            err.flush();
+        }
+        return true;
+    });
     return document.pageCount();
 }
 

@@ -126,13 +126,13 @@ private slots:
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("rowsLine");  // how the rewritten row count ends
-        QTest::addColumn<QString>("pagesLine"); // the line that follows it, empty when none
+        QTest::addColumn<QString>("pagesLine"); // how the rewritten page count ends, empty when none
         QTest::newRow("xlsx") << "xlsx"
                               << " rows"
                               << "";
         QTest::newRow("pdf") << "pdf"
                              << " rows laid out"
-                             << "export: writing ";
+                             << " pages written";
     }
 
     void bigExportReportsProgress()
@@ -158,8 +158,13 @@ private slots:
         if (extension == "xlsx") {
             QCOMPARE(XlsxSheet(out).rowCount(), counts[1].toInt() + 1);
         } else {
-            QVERIFY2(lines[1].startsWith(pagesLine), qPrintable(lines[1]));
-            const int pages = lines[1].mid(pagesLine.size()).section(' ', 0, 0).toInt();
+            // the page count rewritten in place as the pages are written
+            const QString written = lines[1].split('\r', Qt::SkipEmptyParts).last();
+            QVERIFY2(written.startsWith("export: ") && written.endsWith(pagesLine), qPrintable(written));
+            const QStringList pageCounts = written.mid(8).chopped(pagesLine.size()).split('/');
+            QCOMPARE(pageCounts.size(), 2);
+            QCOMPARE(pageCounts[0], pageCounts[1]);
+            const int pages = pageCounts[1].toInt();
             QVERIFY(pages > 100);
             QCOMPARE(korva::test::pdfPageSizePoints(out), QSize(595, 842));
             QVERIFY(r.out.contains(QStringLiteral(", %1 pages)").arg(pages)));
