@@ -26,7 +26,9 @@
 #include "platform/report/printerdevice.h"
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
+#include "platform/errors.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/modal.h"
 
 using korva::report::Viewer;
@@ -317,10 +319,25 @@ void TF_Preview::B_SairClick(QObject *)
     close();
 }
 
+korva::report::PageProgress TF_Preview::progressoPaginas(std::unique_ptr<korva::ui::ProgressWindow> &janela,
+                                                         bool exportando)
+{
+    janela = std::make_unique<korva::ui::ProgressWindow>(
+        [exportando](int feitas, int total) {
+            const int pagina = std::min(feitas + 1, total);
+            return (exportando ? tr("Exportando página %1 de %2...") : tr("Imprimindo página %1 de %2..."))
+                .arg(pagina)
+                .arg(total);
+        },
+        tr("Cancelar"), this, 2, 500);
+    return janela->callback();
+}
+
 void TF_Preview::B_ImprimeClick(QObject *)
 {
     renderOnce();
-    korva::report::printWithDialog(Viewer1->document(), this);
+    std::unique_ptr<korva::ui::ProgressWindow> janela;
+    korva::report::printWithDialog(Viewer1->document(), this, progressoPaginas(janela, false));
 }
 
 void TF_Preview::B_ExportarClick(QObject *)
@@ -329,7 +346,14 @@ void TF_Preview::B_ExportarClick(QObject *)
     // The pages on screen are the ones written: the PDF shows the print time the preview shows.
     const korva::report::Document document = Viewer1->document();
     exportar_relatorio(
-        Q_Registro, [document](const QString &caminho) { korva::report::writePdf(document, caminho); }, 0);
+        Q_Registro,
+        [this, document](const QString &caminho) {
+            // Stopped by the user: the earlier file stays, and no success is announced.
+            std::unique_ptr<korva::ui::ProgressWindow> janela;
+            if (!korva::report::writePdf(document, caminho, progressoPaginas(janela, true)))
+                throw korva::Abort();
+        },
+        0);
 }
 
 bool TF_Preview::eventFilter(QObject *watched, QEvent *event)

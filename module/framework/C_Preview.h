@@ -4,7 +4,11 @@
 // it also offers the export dialog (the rows as a spreadsheet, the report as a PDF file).
 #pragma once
 
+#include "platform/report/pdfdevice.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -23,6 +27,9 @@ namespace korva::report {
 class Report;
 class Viewer;
 } // namespace korva::report
+namespace korva::ui {
+class ProgressWindow;
+}
 
 class TF_Preview : public QWidget
 {
@@ -89,6 +96,8 @@ private:
     void renderOnce();
     // One scroll step of the viewer's bar (its line step), negative upwards or leftwards.
     void scrollSteps(Qt::Orientation orientation, int steps);
+    // The page progress of a print or a PDF export: a window with Cancel for long ones, kept in `janela`.
+    korva::report::PageProgress progressoPaginas(std::unique_ptr<korva::ui::ProgressWindow> &janela, bool exportando);
 
     korva::report::Report *m_report = nullptr;
 };

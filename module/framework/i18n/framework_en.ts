@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
     <name>TDetailFormBase</name>
@@ -303,6 +304,18 @@
     <message>
         <source>Exportar</source>
         <translation>Export</translation>
+    </message>
+    <message>
+        <source>Exportando página %1 de %2...</source>
+        <translation>Exporting page %1 of %2...</translation>
+    </message>
+    <message>
+        <source>Imprimindo página %1 de %2...</source>
+        <translation>Printing page %1 of %2...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

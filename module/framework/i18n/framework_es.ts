@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
     <name>TDetailFormBase</name>
@@ -303,6 +304,18 @@
     <message>
         <source>Exportar</source>
         <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Exportando página %1 de %2...</source>
+        <translation>Exportando página %1 de %2...</translation>
+    </message>
+    <message>
+        <source>Imprimindo página %1 de %2...</source>
+        <translation>Imprimiendo página %1 de %2...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>

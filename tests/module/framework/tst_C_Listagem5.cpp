@@ -17,8 +17,11 @@
 #include "tests/platform/report/reportfiles.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/testfiles.h"
 
 #include <QComboBox>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -287,6 +290,47 @@ private slots:
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains("Listagem Itens"));
         QVERIFY(pages[0].contains(QRegularExpression("2\\s+Arruela lisa")));
+        form.close();
+    }
+
+    // Cancelling the progress of a long PDF export keeps the file that was there and announces nothing.
+    void exportStoppedKeepsTheEarlierFile()
+    {
+        db::Connection *c = database->connection();
+        for (int i = 3; i < 300; ++i)
+            c->exec("insert into korva_fis.item values (:i, :n, :v, null)", {i, QStringLiteral("Peça %1").arg(i), i});
+        ListaTeste form;
+        form.Grid = form.grid;
+        form.MainTable->close();
+        form.MainTable->open();
+        form.show();
+        test::MessageRecorder messages;
+        const QString path = dir.filePath("longa");
+        QVERIFY(test::writeFile(path + ".pdf", "anterior"));
+        messages.setDefaultAnswer(ui::MsgAnswer::Yes); // replace the existing file
+        bool cancelled = false;
+        printFromBrowseForm(form, [&](TF_Preview &preview) {
+            QVERIFY(preview.Viewer1->document().pageCount() >= 3);
+            test::ModalDriver nested;
+            nested.expect("F_RelatorioExportar", [&](QWidget *w) {
+                auto *dialog = static_cast<TF_RelatorioExportar *>(w);
+                dialog->cxComboFormaExportar->setCurrentIndex(TF_RelatorioExportar::FormatoPdf);
+                dialog->caminho->setText(path);
+                // the user cancels as soon as the writing lets window events through
+                QTimer::singleShot(0, &preview, [&] {
+                    if (auto *progress = preview.findChild<QProgressDialog *>()) {
+                        progress->cancel();
+                        cancelled = true;
+                    }
+                });
+                dialog->B_Localiza->click();
+                w->close();
+            });
+            preview.B_Exportar->click();
+        });
+        QVERIFY(cancelled);
+        QVERIFY(!messages.texts().contains("Relatório exportado com sucesso"));
+        QCOMPARE(test::readFile(path + ".pdf"), QByteArray("anterior"));
         form.close();
     }
 };
