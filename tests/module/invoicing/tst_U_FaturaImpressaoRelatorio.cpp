@@ -187,6 +187,30 @@ private slots:
         QVERIFY2(test::pdfPages(pdf).value(0).simplified().contains(legenda), qPrintable(test::pdfPages(pdf).value(0)));
     }
 
+    // The session company's logo fills the letterhead's box; without one the box stays empty.
+    void letterheadLogo_data()
+    {
+        QTest::addColumn<bool>("comLogo");
+        QTest::newRow("a logo") << true;
+        QTest::newRow("none") << false;
+    }
+    void letterheadLogo()
+    {
+        QFETCH(bool, comLogo);
+        QImage logo;
+        if (comLogo) {
+            logo = QImage(400, 170, QImage::Format_RGB32);
+            logo.fill(Qt::darkBlue);
+        }
+        auto r = fatura::RelatorioFatura({}, {logo, "KORVA"});
+        report::ListDataSource dados({linha(1, "F", 5, 5, 1)});
+        r->setDataSource(&dados);
+        const QString pdf = test::savePdf(r->render(), comLogo ? "invoice_logo" : "invoice_no_logo");
+        // pdfimages -list: two heading lines, then one line per image
+        const QStringList images = test::toolOutput("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(images.size() - 2, comLogo ? 1 : 0);
+    }
+
     // The form reads its options at each command: the preview shows the staged invoices of the list's company
     // with the columns the boxes ask for; the query is closed when the preview goes.
     void formPreviewsTheStagedInvoices()
