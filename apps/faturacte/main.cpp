@@ -2,10 +2,15 @@
 #include "command.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -73,6 +78,21 @@ static void printHelp(FILE *out)
         s << "  " << cmd.synopsis << "\n";
 }
 
+// A session without XDG_RUNTIME_DIR (a root shell, a service) would make Qt's platform warn on stderr, which is
+// the command's own: the folder Qt would fall back to is made and named here, unless someone else owns it.
+static void provideRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray folder = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(uint(geteuid()));
+    if (mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat st;
+    if (lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+        (st.st_mode & 0777) == 0700)
+        qputenv("XDG_RUNTIME_DIR", folder);
+}
+
 int main(int argc, char **argv)
 {
     // Most commands need no display or platform plugin (slips are written by the kit's own PDF writer);
@@ -81,6 +101,8 @@ int main(int argc, char **argv)
     const bool drawsPages = named != faturacte::commands().end() && named->second.drawsPages;
     if (drawsPages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (drawsPages)
+        provideRuntimeFolder();
     std::unique_ptr<QCoreApplication> application = drawsPages ? std::make_unique<QGuiApplication>(argc, argv)
                                                                 : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;

@@ -4,6 +4,7 @@
 #include "tests/platform/report/reportfiles.h"
 #include "tests/support/testfiles.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +43,20 @@ private slots:
             QVERIFY(p.contains("Peso Origem") && !p.contains("ICMS")); // the form's defaults
         }
         QFile::copy(out, korva::test::reportDir() + "/invoice_cli.pdf");
+    }
+
+    // A shell without XDG_RUNTIME_DIR (root, a service) gets the command's own lines on stderr and nothing else.
+    void quietWithoutARuntimeFolder()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.start(tool, {"print-invoices", "--db", db, "--ids", "5", "--out", dir.filePath("quieto.pdf")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
     }
 
     // Naming any option prints exactly the options named.
