@@ -2,9 +2,9 @@
 #include "module/invoicing/U_FaturaImpressaoRelatorio.h"
 
 #include "module/framework/Extenso.h"
+#include "platform/report/measure.h"
 #include "platform/report/report.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 
 #include <cmath>
@@ -16,11 +16,16 @@ namespace {
 using namespace korva::report;
 
 const QString kMoeda = QStringLiteral("#,0.00;-#,0.00");
-const QString kPeso = QStringLiteral("#,0.000;-#,0.000");
 const QString kData = QStringLiteral("dd/mm/yyyy");
 constexpr double kLargura = 195.8; // the bands' boxes
 const QColor kPrata(0xC0, 0xC0, 0xC0);
 const QColor kCinzaBotao(0xF0, 0xF0, 0xF0);
+
+// The report's font, which every item's font completes.
+QFont fonteRelatorio()
+{
+    return QFont(QStringLiteral("Arial"), 9);
+}
 
 QFont fonte(double pontos, bool negrito = false, bool italico = false)
 {
@@ -31,18 +36,10 @@ QFont fonte(double pontos, bool negrito = false, bool italico = false)
     return f;
 }
 
-// The width of a text in millimetres, measured as the engine measures (1200 dpi).
+// The width of a text in millimetres in the report's font with the given attributes.
 double larguraMm(const QFont &f, const QString &texto)
 {
-    static const QImage medida = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(47244);
-        i.setDotsPerMeterY(47244);
-        return i;
-    }();
-    QFont completa(QStringLiteral("Arial"));
-    completa = f.resolve(completa);
-    return QFontMetricsF(completa, &medida).horizontalAdvance(texto) * 25.4 / 1200.0;
+    return textWidth(f.resolve(fonteRelatorio()), texto);
 }
 
 TextItem &texto(Band &b, const QRectF &r, const QString &t, const QFont &f,
@@ -315,7 +312,7 @@ std::unique_ptr<Report> RelatorioFatura(const OpcoesImpressao &opcoes, const Cab
     r->page.paper = QPageSize::A4;
     r->page.orientation = QPageLayout::Portrait;
     r->page.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
-    r->page.font = QFont(QStringLiteral("Arial"), 9);
+    r->page.font = fonteRelatorio();
 
     cabecalhoPagina(*r, cabecalho);
     // Each invoice is a document of its own for its customer: a new page, sums and page numbers from 1.

@@ -34,6 +34,19 @@ double measureDotsPerMm()
     return kMeasureDpi / 25.4;
 }
 
+} // namespace korva::report::detail
+
+namespace korva::report {
+
+double textWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font, &detail::measureDevice()).horizontalAdvance(text) / detail::measureDotsPerMm();
+}
+
+} // namespace korva::report
+
+namespace korva::report::detail {
+
 WrappedText wrapText(const QFont &font, const QString &text, double width, bool anywhere)
 {
     WrappedText result;

@@ -4,6 +4,13 @@
 #include <QFont>
 #include <QString>
 
+namespace korva::report {
+
+// The width (mm) of `text` in `font` as the engine measures it: for placing an item right after a text.
+double textWidth(const QFont &font, const QString &text);
+
+} // namespace korva::report
+
 #pragma GCC visibility push(hidden)
 
 namespace korva::report::detail {
