@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -319,25 +320,24 @@ void TF_Preview::B_SairClick(QObject *)
     close();
 }
 
-korva::report::PageProgress TF_Preview::progressoPaginas(std::unique_ptr<korva::ui::ProgressWindow> &janela,
-                                                         bool exportando)
+std::unique_ptr<korva::ui::ProgressWindow> ProgressoPaginas(QWidget *parent, bool exportando)
 {
-    janela = std::make_unique<korva::ui::ProgressWindow>(
+    return std::make_unique<korva::ui::ProgressWindow>(
         [exportando](int feitas, int total) {
             const int pagina = std::min(feitas + 1, total);
-            return (exportando ? tr("Exportando página %1 de %2...") : tr("Imprimindo página %1 de %2..."))
+            return (exportando ? QCoreApplication::translate("TF_Preview", "Exportando página %1 de %2...")
+                               : QCoreApplication::translate("TF_Preview", "Imprimindo página %1 de %2..."))
                 .arg(pagina)
                 .arg(total);
         },
-        tr("Cancelar"), this, 2, 500);
-    return janela->callback();
+        QCoreApplication::translate("TF_Preview", "Cancelar"), parent, 2, 500);
 }
 
 void TF_Preview::B_ImprimeClick(QObject *)
 {
     renderOnce();
-    std::unique_ptr<korva::ui::ProgressWindow> janela;
-    korva::report::printWithDialog(Viewer1->document(), this, progressoPaginas(janela, false));
+    const auto janela = ProgressoPaginas(this, false);
+    korva::report::printWithDialog(Viewer1->document(), this, janela->callback());
 }
 
 void TF_Preview::B_ExportarClick(QObject *)
@@ -349,8 +349,8 @@ void TF_Preview::B_ExportarClick(QObject *)
         Q_Registro,
         [this, document](const QString &caminho) {
             // Stopped by the user: the earlier file stays, and no success is announced.
-            std::unique_ptr<korva::ui::ProgressWindow> janela;
-            if (!korva::report::writePdf(document, caminho, progressoPaginas(janela, true)))
+            const auto janela = ProgressoPaginas(this, true);
+            if (!korva::report::writePdf(document, caminho, janela->callback()))
                 throw korva::Abort();
         },
         0);

@@ -4,8 +4,6 @@
 // it also offers the export dialog (the rows as a spreadsheet, the report as a PDF file).
 #pragma once
 
-#include "platform/report/pdfdevice.h"
-
 #include <QWidget>
 
 #include <memory>
@@ -96,11 +94,13 @@ private:
     void renderOnce();
     // One scroll step of the viewer's bar (its line step), negative upwards or leftwards.
     void scrollSteps(Qt::Orientation orientation, int steps);
-    // The page progress of a print or a PDF export: a window with Cancel for long ones, kept in `janela`.
-    korva::report::PageProgress progressoPaginas(std::unique_ptr<korva::ui::ProgressWindow> &janela, bool exportando);
 
     korva::report::Report *m_report = nullptr;
 };
+
+// The progress of printing or exporting a report page by page: a window with Cancel over `parent` for long
+// ones (its callback() goes to the device).
+std::unique_ptr<korva::ui::ProgressWindow> ProgressoPaginas(QWidget *parent, bool exportando);
 
 // The preview running for PreviewReport (null otherwise).
 extern TF_Preview *F_Preview;

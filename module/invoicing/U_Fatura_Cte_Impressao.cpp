@@ -1,7 +1,7 @@
 #include "module/invoicing/U_Fatura_Cte_Impressao.h"
 
 #include "module/dbroutines/U_Consultas.h"
-#include "module/framework/Extenso.h"
+#include "module/framework/C_Preview.h"
 #include "module/invoicing/U_FaturaImpressaoRelatorio.h"
 #include "platform/db/query.h"
 #include "platform/report/datasource.h"
@@ -40,10 +40,6 @@ TF_Fatura_Cte_Impressao::TF_Fatura_Cte_Impressao(korva::db::Query *ListaFaturas,
     qryFatura->setObjectName(QStringLiteral("qryFatura"));
     qryFatura->setDatabaseName(QStringLiteral("Data_Base"));
     qryFatura->setSql(fatura::sqlImpressaoFatura());
-    Extenso1 = new TExtenso(this);
-    Extenso1->setObjectName(QStringLiteral("Extenso1"));
-    Extenso1->setCurrency({QStringLiteral("real"), QStringLiteral("reais"), QStringLiteral("centavo"),
-                           QStringLiteral("centavos")});
 
     // Both commands build the same report; the sender tells them apart.
     EventoVisualizaFilho = [this](QObject *Sender) { ImprimeFatura(Sender); };
@@ -88,10 +84,8 @@ void TF_Fatura_Cte_Impressao::ImprimeFatura(QObject *Sender)
         Preview(Sender, *relatorio);
         return;
     }
-    korva::ui::ProgressWindow progresso(
-        [](int feitas, int total) { return tr("Imprimindo página %1 de %2...").arg(std::min(feitas + 1, total)).arg(total); },
-        tr("Cancelar"), this, 2, 500);
-    korva::report::printWithDialog(relatorio->render(), this, progresso.callback());
+    const auto progresso = ProgressoPaginas(this, false);
+    korva::report::printWithDialog(relatorio->render(), this, progresso->callback());
 }
 
 void TF_Fatura_Cte_Impressao::changeEvent(QEvent *event)

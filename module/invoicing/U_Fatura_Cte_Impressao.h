@@ -6,7 +6,6 @@
 #include "module/invoicing/U_FaturaImpressaoSQL.h"
 
 class QCheckBox;
-class TExtenso;
 
 namespace korva::db {
 class Query;
@@ -26,7 +25,6 @@ public:
     QCheckBox *CB_Seguro = nullptr;
     QCheckBox *CB_ValorICMS = nullptr;
     korva::db::Query *qryFatura = nullptr;
-    TExtenso *Extenso1 = nullptr;
 
     // The options as the boxes stand now.
     fatura::OpcoesImpressao Opcoes() const;

@@ -465,14 +465,6 @@
 <context>
     <name>TF_Fatura_Cte_Impressao</name>
     <message>
-        <source>Imprimindo página %1 de %2...</source>
-        <translation>Printing page %1 of %2...</translation>
-    </message>
-    <message>
-        <source>Cancelar</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Impressão Fatura CTe</source>
         <translation>CT-e Invoice Print</translation>
     </message>

@@ -465,14 +465,6 @@
 <context>
     <name>TF_Fatura_Cte_Impressao</name>
     <message>
-        <source>Imprimindo página %1 de %2...</source>
-        <translation>Imprimiendo página %1 de %2...</translation>
-    </message>
-    <message>
-        <source>Cancelar</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
         <source>Impressão Fatura CTe</source>
         <translation>Impresión Factura CTe</translation>
     </message>
