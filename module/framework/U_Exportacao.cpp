@@ -6,13 +6,12 @@
 #include "platform/db/query.h"
 #include "platform/system/shell.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QProgressDialog>
 
 #include <exception>
-#include <memory>
 
 using korva::ui::MsgAnswer;
 using korva::ui::MsgButtons;
@@ -47,22 +46,12 @@ bool exportar_excel2(korva::db::Query &Q_Registro, const QString &caminho)
 {
     bool gravado = false;
     try {
-        std::unique_ptr<QProgressDialog> progresso;
+        korva::ui::ProgressWindow progresso(
+            [](int, int) { return QCoreApplication::translate("U_Exportacao", "Exportando..."); },
+            QCoreApplication::translate("U_Exportacao", "Cancelar"), QApplication::activeWindow(), LinhasComProgresso,
+            500);
         CursorOcupado cursor;
-        gravado = korva::framework::writeQuerySheet(Q_Registro, caminho, [&progresso](int feitas, int total) {
-            if (total < LinhasComProgresso)
-                return true;
-            if (!progresso) {
-                progresso = std::make_unique<QProgressDialog>(
-                    QCoreApplication::translate("U_Exportacao", "Exportando..."),
-                    QCoreApplication::translate("U_Exportacao", "Cancelar"), 0, total, QApplication::activeWindow());
-                progresso->setWindowModality(Qt::WindowModal);
-                progresso->setMinimumDuration(500);
-            }
-            progresso->setValue(feitas);
-            QCoreApplication::processEvents();
-            return !progresso->wasCanceled();
-        });
+        gravado = korva::framework::writeQuerySheet(Q_Registro, caminho, progresso.callback());
     } catch (const std::exception &) {
         // Whatever the cause, the user gets the one message this export has for a failure.
         showMessage(MsgKind::Information,
