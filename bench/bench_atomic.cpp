@@ -2,6 +2,7 @@
 // filtered by a date computed from SYSDATE against the same count with a literal date), and the atomic unit
 // around a statement (10 000 single-row inserts with and without it, in autocommit and in one transaction).
 #include "platform/db/connection.h"
+#include "platform/db/engine_sqlite.h"
 #include "platform/db/session.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ Connection *titles()
         conn->serverClock = [] { return QDateTime(QDate(2026, 6, 15), QTime(10, 0)); };
         conn->exec(QStringLiteral("CREATE TABLE KORVA_FIN.TITULO (ID NUMBER PRIMARY KEY, VENCIMENTO DATE, VALOR NUMBER)"));
         conn->exec(QStringLiteral("CREATE TABLE KORVA.ALVO (ID NUMBER, NOME VARCHAR2(40))"));
-        sqlite3 *db = conn->sqlite();
+        sqlite3 *db = korva::db::sqliteHandle(*conn);
         // one big load: a WAL transaction far larger than the page cache is very slow (as init-db found)
         sqlite3_exec(db, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
         if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -2,6 +2,8 @@
 // statement and translation caches, and applying cached inserts.
 #include "bench/bigtable.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
+#include "platform/db/engine_sqlite.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/rowstore.h"
@@ -33,11 +35,12 @@ const char *kBigSql = "SELECT id, a, b, c, d, s1, s2, s3, s4, s5 FROM \"korva.bi
 
 void BM_BareStepLoop(benchmark::State &state)
 {
-    sqlite3 *db = bigDatabase().connection()->sqlite();
+    sqlite3 *db = korva::db::sqliteHandle(*bigDatabase().connection());
     size_t raw = 0;
     for (auto _ : state) {
         sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, kBigSql, -1, &s, nullptr);
+        if (sqlite3_prepare_v2(db, kBigSql, -1, &s, nullptr) != SQLITE_OK)
+            qFatal("prepare: %s", sqlite3_errmsg(db));
         raw = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
             for (int col = 0; col < 10; ++col) {
@@ -92,7 +95,7 @@ BENCHMARK(BM_QueryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BarePkSelect(benchmark::State &state)
 {
-    sqlite3 *db = bigDatabase().connection()->sqlite();
+    sqlite3 *db = korva::db::sqliteHandle(*bigDatabase().connection());
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(db, "SELECT id, s1, a FROM \"korva.big\" WHERE id = ?1", -1, &s, nullptr);
     int i = 0;
@@ -118,11 +121,11 @@ void lookupByTextLoop(benchmark::State &state, const QStringList &sqls)
     for (auto _ : state) {
         const auto tr = translate(sqls.at(i % sqls.size()));
         Statement s = c->prepare(tr->statements.front());
-        sqlite3_bind_double(s.get(), 1, double(i++ % kRows));
-        if (sqlite3_step(s.get()) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_double(s.get(), 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(s.get(), 1));
-            benchmark::DoNotOptimize(sqlite3_column_double(s.get(), 2));
+        s->bind({double(i++ % kRows)});
+        if (s->step()) {
+            benchmark::DoNotOptimize(s->real(0));
+            benchmark::DoNotOptimize(s->bytes(1));
+            benchmark::DoNotOptimize(s->real(2));
         }
     }
 }
@@ -149,11 +152,11 @@ void BM_HeldTranslationPkSelect(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         Statement s = c->prepare(tr->statements.front());
-        sqlite3_bind_double(s.get(), 1, double(i++ % kRows));
-        if (sqlite3_step(s.get()) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_double(s.get(), 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(s.get(), 1));
-            benchmark::DoNotOptimize(sqlite3_column_double(s.get(), 2));
+        s->bind({double(i++ % kRows)});
+        if (s->step()) {
+            benchmark::DoNotOptimize(s->real(0));
+            benchmark::DoNotOptimize(s->bytes(1));
+            benchmark::DoNotOptimize(s->real(2));
         }
     }
 }
@@ -178,7 +181,7 @@ BENCHMARK(BM_QueryPkSelect);
 void BM_BareInserts(benchmark::State &state)
 {
     Connection *c = bigDatabase().connection();
-    sqlite3 *db = c->sqlite();
+    sqlite3 *db = korva::db::sqliteHandle(*c);
     for (auto _ : state) {
         sqlite3_exec(db, "DELETE FROM \"korva.alvo\"", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

@@ -3,9 +3,11 @@
 // customer of ordinary size and for one that holds 5 % of all CT-e.
 // The databases go to $KORVA_BENCH_DIR (default: the system's temporary folder) and are reused.
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/session.h"
 #include "platform/db/translator.h"
 #include "platform/erp/erp.h"
+#include "platform/errors.h"
 #include "tests/support/erpqueries.h"
 
 #include <QDir>
@@ -15,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -52,14 +53,15 @@ QString queryPlan(korva::db::Connection &c, const QVariantList &params)
 {
     const auto tr = korva::db::translate(korva::test::cteCandidateSql());
     const QByteArray sql = "EXPLAIN QUERY PLAN " + tr->statements.front().sql;
-    sqlite3_stmt *st = nullptr;
     QString plan;
-    if (sqlite3_prepare_v2(c.sqlite(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-        return QStringLiteral("(no plan: %1)").arg(QString::fromUtf8(sqlite3_errmsg(c.sqlite())));
-    korva::db::Connection::bind(st, params);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        plan += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + QLatin1Char('\n');
-    sqlite3_finalize(st);
+    try {
+        auto st = c.engine().prepare(sql);
+        st->bind(params);
+        while (st->step())
+            plan += st->value(3).toString() + QLatin1Char('\n');
+    } catch (const korva::DatabaseError &e) {
+        return QStringLiteral("(no plan: %1)").arg(e.message());
+    }
     return plan;
 }
 

@@ -1,6 +1,7 @@
 // libFuzzer target: a statement of the Oracle dialect, translated and, when it only reads, run on an ERP
 // database (schema and routines, no rows). Errors are expected; crashes, hangs and sanitizer reports are not.
 #include "platform/db/connection.h"
+#include "platform/db/engine_sqlite.h"
 #include "platform/db/translator.h"
 #include "platform/erp/erp.h"
 #include "platform/errors.h"
@@ -31,9 +32,9 @@ korva::db::Connection *connection()
         auto conn = std::make_unique<korva::db::Connection>(nullptr, dir.filePath("fuzz.db"));
         korva::erp::createSchema(*conn);
         // Bound each statement's work and the size of any value, so a costly input is an error, not a hang.
-        sqlite3_limit(conn->sqlite(), SQLITE_LIMIT_LENGTH, 1 << 20);
+        sqlite3_limit(korva::db::sqliteHandle(*conn), SQLITE_LIMIT_LENGTH, 1 << 20);
         sqlite3_progress_handler(
-            conn->sqlite(), 1000, [](void *steps) { return ++*static_cast<int *>(steps) > 2000 ? 1 : 0; },
+            korva::db::sqliteHandle(*conn), 1000, [](void *steps) { return ++*static_cast<int *>(steps) > 2000 ? 1 : 0; },
             &progressSteps());
         return conn;
     }();

@@ -1,10 +1,9 @@
-// One SQLite connection speaking the ERP's dialect: prepared-statement cache, transactions, the Oracle
-// functions, the registered routines, and the per-session state the ERP's packages keep.
+// One database connection speaking the ERP's dialect over an engine (engine.h): prepared-statement cache,
+// transactions, all-or-nothing statements, and the per-session state the ERP's packages keep.
 #pragma once
 
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -14,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace korva::db {
+
+class Engine;
+class EngineStatement;
 
 class Session;
 struct Translation;
@@ -34,7 +33,7 @@ struct NlsSettings {
 // The connection's prepared statements of one translated statement: idle ones ready for reuse, and how
 // many are lent out.
 struct StatementSlot {
-    std::vector<sqlite3_stmt *> idle;
+    std::vector<std::unique_ptr<EngineStatement>> idle;
     int lent = 0;
 };
 
@@ -43,16 +42,17 @@ class Statement
 {
 public:
     Statement() = default;
-    Statement(class Connection *c, sqlite3_stmt *s, StatementSlot *slot) : m_conn(c), m_stmt(s), m_slot(slot) {}
+    Statement(class Connection *c, std::unique_ptr<EngineStatement> s, StatementSlot *slot);
     Statement(Statement &&o) noexcept;
     Statement &operator=(Statement &&o) noexcept;
     ~Statement();
-    sqlite3_stmt *get() const { return m_stmt; }
+    EngineStatement *get() const { return m_stmt.get(); }
+    EngineStatement *operator->() const { return m_stmt.get(); }
     explicit operator bool() const { return m_stmt != nullptr; }
 
 private:
     class Connection *m_conn = nullptr;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<EngineStatement> m_stmt;
     StatementSlot *m_slot = nullptr;  // the cache slot it returns to
 };
 
@@ -65,19 +65,19 @@ struct ResultSet {
 class Connection
 {
 public:
-    // Opens (or creates) the database at `path`; an existing file that this process cannot write is opened
-    // read-only.
+    // Opens the database `path` names: a SQLite file (created if missing; one this process cannot write
+    // is opened read-only) or a postgresql:// server.
     Connection(Session *owner, const QString &path);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Whether the existing database file at `path` holds `table`. Reads without changing the file in any way
+    // Whether the existing database at `path` holds `table`. Reads without changing a file in any way
     // (no journal switch, no table created); throws DatabaseError when it cannot be read as a database.
     static bool fileHasTable(const QString &path, const QString &table);
 
     Session *session() const { return m_session; }
-    sqlite3 *sqlite() const { return m_db; }
+    Engine &engine() const { return *m_engine; }
     QString path() const { return m_path; }
 
     // Session state.
@@ -115,15 +115,8 @@ public:
     Statement prepare(const TranslatedStatement &st);
     // Prepared statements the cache holds (idle or lent out).
     int cachedStatementCount() const;
-    // Binds values (params of the translation) to a statement; empty text binds NULL.
-    static void bind(sqlite3_stmt *stmt, const QVariantList &values);
-    // Reads one column as a QVariant (qlonglong, double, QString, QByteArray or null).
-    static QVariant column(sqlite3_stmt *stmt, int col);
-    // Steps; throws DatabaseError with the engine's message. Returns true on a row.
-    bool step(sqlite3_stmt *stmt);
-    [[noreturn]] void raise(const QString &context = {}) const;
-    // Runs engine SQL as it stands (no translation, no unit); errors as raise() gives them.
-    void execRaw(const char *sql);
+    // Runs engine SQL as it stands (no translation, no unit).
+    void execRaw(const QByteArray &sql);
 
     // Whether a column name is declared DATE in some table (for result columns with no declared type).
     bool isDateColumn(const QString &upperName);
@@ -133,14 +126,13 @@ public:
 private:
     friend class Statement;
     friend class AtomicStatement;
-    void release(sqlite3_stmt *stmt, StatementSlot *slot);
-    [[noreturn]] void raiseCode(int rc, const QString &message) const;
+    void release(std::unique_ptr<EngineStatement> stmt, StatementSlot *slot);
     void createSessionObjects();
     ResultSet execControl(const Translation &tr, const QVariantList &values);
     ResultSet run(const Translation &tr, const QVariantList &values);
 
     Session *m_session;
-    sqlite3 *m_db = nullptr;
+    std::unique_ptr<Engine> m_engine;
     QString m_path;
     QString m_userName;
     NlsSettings m_nls;
@@ -148,8 +140,6 @@ private:
     // prepared statements by translated statement (node-based: a lent statement keeps its slot's address);
     // bounded, since a session may run any number of distinct texts
     std::unordered_map<quint64, StatementSlot> m_cache;
-    QSet<QString> m_dateColumns;
-    int m_dateColumnsSchema = -1;
     int m_depth = 0;                        // top-level statement nesting (routines run inside)
     std::optional<double> m_statementDate;  // SYSDATE of the running top-level statement
     int m_lockTimeoutMs = 5000;

@@ -87,4 +87,9 @@ public:
 std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name);
 bool isServerName(const QString &name);
 
+// How long a busy database is waited for: KORVA_DB_LOCK_TIMEOUT or [database] lock_timeout seconds, 5 by default.
+int configuredLockTimeoutMs();
+// The error of a lock another session held past the wait, in the same words on every engine.
+QString lockedMessage(int lockTimeoutMs);
+
 } // namespace korva::db

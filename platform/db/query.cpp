@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
 #include "platform/db/oradate.h"
 #include "platform/db/oraformat.h"
 #include "platform/db/routines.h"
@@ -10,7 +11,6 @@
 #include "platform/db/translator.h"
 #include "platform/errors.h"
 
-#include <sqlite3.h>
 
 namespace korva::db {
 
@@ -181,13 +181,13 @@ void Query::open()
         // statements before the last (a block) run first
         for (size_t i = 0; i + 1 < tr->statements.size(); ++i) {
             Statement s = c->prepare(tr->statements[i]);
-            Connection::bind(s.get(), values);
-            while (c->step(s.get())) {
+            s->bind(values);
+            while (s->step()) {
             }
         }
         Statement s = c->prepare(tr->statements.back());
-        Connection::bind(s.get(), values);
-        fetch(s.get(), tr->statements.back());
+        s->bind(values);
+        fetch(*s.get(), tr->statements.back());
         s = Statement();
         unit.done();
     }
@@ -205,30 +205,32 @@ void Query::open()
         afterScroll(*this);
 }
 
-void Query::fetch(sqlite3_stmt *stmt, const TranslatedStatement &st)
+void Query::fetch(EngineStatement &stmt, const TranslatedStatement &st)
 {
     Connection *c = db().connection();
-    const int cols = sqlite3_column_count(stmt);
+    const int cols = stmt.columnCount();
     auto store = std::make_unique<RowStore>(cols);
-    while (c->step(stmt)) {
+    while (stmt.step()) {
         const int r = store->addRow();
         for (int col = 0; col < cols; ++col) {
-            switch (sqlite3_column_type(stmt, col)) {
-            case SQLITE_INTEGER:
-                store->setInt(r, col, sqlite3_column_int64(stmt, col));
+            switch (stmt.type(col)) {
+            case CellType::Integer:
+                store->setInt(r, col, stmt.integer(col));
                 break;
-            case SQLITE_FLOAT:
-                store->setFloat(r, col, sqlite3_column_double(stmt, col));
+            case CellType::Float:
+                store->setFloat(r, col, stmt.real(col));
                 break;
-            case SQLITE_TEXT:
-                store->setBytes(r, col, reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
-                                sqlite3_column_bytes(stmt, col), RowStore::Text);
+            case CellType::Text: {
+                const QByteArrayView b = stmt.bytes(col);
+                store->setBytes(r, col, b.data(), int(b.size()), RowStore::Text);
                 break;
-            case SQLITE_BLOB:
-                store->setBytes(r, col, static_cast<const char *>(sqlite3_column_blob(stmt, col)),
-                                sqlite3_column_bytes(stmt, col), RowStore::Blob);
+            }
+            case CellType::Blob: {
+                const QByteArrayView b = stmt.bytes(col);
+                store->setBytes(r, col, b.data(), int(b.size()), RowStore::Blob);
                 break;
-            default:
+            }
+            case CellType::Null:
                 break;
             }
         }
@@ -238,13 +240,13 @@ void Query::fetch(sqlite3_stmt *stmt, const TranslatedStatement &st)
     fields.reserve(size_t(cols));
     const int nrows = store->rows();
     for (int col = 0; col < cols; ++col) {
-        const QString name = fieldNameOf(QString::fromUtf8(sqlite3_column_name(stmt, col)), st.quotedNames);
-        const char *decl = sqlite3_column_decltype(stmt, col);
+        const QString name = fieldNameOf(stmt.columnName(col), st.quotedNames);
+        const QByteArray decl = stmt.declaredType(col);
         FieldClass cls = FieldClass::String;
         int size = 0;
-        if (decl) {
-            cls = classFromDecltype(decl);
-            size = sizeFromDecltype(decl);
+        if (!decl.isEmpty()) {
+            cls = classFromDecltype(decl.constData());
+            size = sizeFromDecltype(decl.constData());
         } else {
             const ColumnHint hint = st.hints.size() == size_t(cols) ? st.hints[size_t(col)] : ColumnHint{};
             if (hint.kind == ColumnHint::Date || (hint.kind == ColumnHint::DateIfColumn && c->isDateColumn(hint.column))) {
@@ -337,10 +339,10 @@ void Query::execSql()
     int affected = 0;
     for (const TranslatedStatement &st : tr->statements) {
         Statement s = c->prepare(st);
-        Connection::bind(s.get(), values);
-        while (c->step(s.get())) {
+        s->bind(values);
+        while (s->step()) {
         }
-        affected += sqlite3_changes(c->sqlite());
+        affected += int(s->changes());
     }
     unit.done();
     m_rowsAffected = affected;
@@ -796,8 +798,8 @@ void Query::applyRow(const QStringList &sqlLines, int rowId, int originalId)
     AtomicStatement unit(*c, *tr);
     for (const TranslatedStatement &st : tr->statements) {
         Statement s = c->prepare(st);
-        Connection::bind(s.get(), values);
-        while (c->step(s.get())) {
+        s->bind(values);
+        while (s->step()) {
         }
     }
     unit.done();

@@ -13,11 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace korva::db {
 
 class Database;
+class EngineStatement;
 class UpdateSql;
 class RowStore;
 
@@ -170,7 +169,7 @@ private:
 
     void sqlChanged();
     Database &db() const;
-    void fetch(sqlite3_stmt *stmt, const struct TranslatedStatement &st);
+    void fetch(EngineStatement &stmt, const struct TranslatedStatement &st);
     void setCurrent(int pos, bool scrollEvents = true);
     void requireBrowse(const char *what);
     void insertAt(int pos);

@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 
-#include <sqlite3.h>
 
 namespace korva::erp {
 
@@ -91,12 +90,7 @@ public:
 private:
     void native(const QString &sql)
     {
-        char *err = nullptr;
-        if (sqlite3_exec(m_c.sqlite(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err ? err : "error");
-            sqlite3_free(err);
-            throw DatabaseError(msg);
-        }
+        m_c.execRaw(sql.toUtf8());
     }
     Connection &m_c;
     QStringList m_create;

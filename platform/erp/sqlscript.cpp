@@ -3,7 +3,6 @@
 #include "platform/db/connection.h"
 #include "platform/errors.h"
 
-#include <sqlite3.h>
 
 namespace korva::erp {
 
@@ -59,12 +58,7 @@ void runScript(korva::db::Connection &c, const QString &script)
                 continue;
             }
             if (st.startsWith(QLatin1String(kNativeMarker))) {
-                char *err = nullptr;
-                if (sqlite3_exec(c.sqlite(), st.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-                    const QString msg = QString::fromUtf8(err ? err : "error");
-                    sqlite3_free(err);
-                    throw DatabaseError(msg);
-                }
+                c.execRaw(st.toUtf8());
                 continue;
             }
             c.exec(st);

@@ -1,0 +1,54 @@
+// What every engine shares, and the choice of engine by the database's name.
+#include "platform/db/engine.h"
+#include "platform/db/engine_sqlite.h"
+#include "platform/errors.h"
+#include "platform/settings.h"
+
+#include <algorithm>
+
+namespace korva::db {
+
+QVariant EngineStatement::value(int col) const
+{
+    switch (type(col)) {
+    case CellType::Integer:
+        return qlonglong(integer(col));
+    case CellType::Float:
+        return real(col);
+    case CellType::Text:
+        return QString::fromUtf8(bytes(col));
+    case CellType::Blob:
+        return bytes(col).toByteArray();
+    case CellType::Null:
+        break;
+    }
+    return QVariant();
+}
+
+bool isServerName(const QString &name)
+{
+    return name.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || name.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name)
+{
+    if (isServerName(name))
+        throw DatabaseError(QStringLiteral("This build has no PostgreSQL engine"));
+    return std::make_unique<SqliteEngine>(owner, name);
+}
+
+int configuredLockTimeoutMs()
+{
+    bool ok = false;
+    const double seconds = settings::value("KORVA_DB_LOCK_TIMEOUT", QStringLiteral("database/lock_timeout")).toDouble(&ok);
+    return ok && seconds >= 0 ? int(std::min(seconds, 600.0) * 1000) : 5000;
+}
+
+QString lockedMessage(int lockTimeoutMs)
+{
+    return QStringLiteral("ORA-00054: database is locked by another session (waited %1 s)")
+        .arg(QString::number(lockTimeoutMs / 1000.0));
+}
+
+} // namespace korva::db
