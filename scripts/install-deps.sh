@@ -2,7 +2,8 @@
 # Installs the Debian packages the project builds, tests and runs with. Idempotent:
 # does nothing when every package is already present. `--fuzz` adds clang and its libFuzzer runtime
 # (only `make fuzz` needs them); `--package` the tools that build and check the Debian package
-# (`make package`, `make test-package`).
+# (`make package`, `make test-package`); `--postgres` the PostgreSQL server and its client library (the
+# second database engine and its throwaway test cluster, scripts/pg-cluster.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +16,7 @@ PACKAGES=(
 case "${1:-}" in
   --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
   --package) PACKAGES+=(dpkg-dev fakeroot file help2man lintian desktop-file-utils) ;;
+  --postgres) PACKAGES+=(postgresql libpq-dev) ;;
 esac
 
 missing=()
