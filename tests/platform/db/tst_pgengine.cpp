@@ -407,6 +407,26 @@ private slots:
         QCOMPARE(count(), before);
     }
 
+    void statementReruns()
+    {
+        const auto s = db->prepare("SELECT ?1::int * 2");
+        for (int i : {1, 2}) {
+            s->reset();
+            s->bind({i});
+            QVERIFY(s->step());
+            QCOMPARE(cell(*s, 0), QStringLiteral("int %1").arg(i * 2));
+            QVERIFY(!s->step());
+        }
+    }
+
+    void statementOutlivesEngine()
+    {
+        auto e = open();
+        const auto s = e->prepare("SELECT 1");
+        e.reset();
+        QCOMPARE(errorOf([&] { s->step(); }), QStringLiteral("The database connection is closed"));
+    }
+
     void lockTimeoutOutlivesRollback()
     {
         const auto e = open();
