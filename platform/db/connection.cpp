@@ -292,13 +292,17 @@ void AtomicStatement::begin(Access access, bool needsUnit)
         return;
     }
     m_c.m_statementDate.reset();
-    // One plain statement is atomic in SQLite itself, and a writing one takes its write lock as it starts.
-    if (access == Access::Control || !needsUnit)
+    // One plain statement is atomic in the engine itself, and a writing one takes its write lock as it
+    // starts. Inside a transaction, a unit that writes needs a savepoint to undo only itself; on an engine
+    // where any failure spoils the transaction, every statement does.
+    if (access == Access::Control)
         m_mode = Mode::Plain;
     else if (!m_c.inTransaction())
-        m_mode = Mode::OwnTransaction;
+        m_mode = needsUnit ? Mode::OwnTransaction : Mode::Plain;
+    else if ((needsUnit && access == Access::Write) || m_c.m_engine->failureAbortsTransaction())
+        m_mode = Mode::Savepoint;
     else
-        m_mode = access == Access::Write ? Mode::Savepoint : Mode::Plain;
+        m_mode = Mode::Plain;
     if (m_mode == Mode::OwnTransaction)
         m_c.m_engine->begin(access == Access::Write);
     else if (m_mode == Mode::Savepoint)

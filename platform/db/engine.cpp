@@ -1,5 +1,6 @@
 // What every engine shares, and the choice of engine by the database's name.
 #include "platform/db/engine.h"
+#include "platform/db/engine_postgres.h"
 #include "platform/db/engine_sqlite.h"
 #include "platform/errors.h"
 #include "platform/settings.h"
@@ -31,10 +32,20 @@ bool isServerName(const QString &name)
            || name.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+QString shownName(const QString &name)
+{
+    return isServerName(name) ? shownServerName(name) : name;
+}
+
+bool namesPassword(const QString &name)
+{
+    return isServerName(name) && serverNameHasPassword(name);
+}
+
 std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name)
 {
     if (isServerName(name))
-        throw DatabaseError(QStringLiteral("This build has no PostgreSQL engine"));
+        return openPostgresEngine(name);
     return std::make_unique<SqliteEngine>(owner, name);
 }
 

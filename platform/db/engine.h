@@ -65,6 +65,9 @@ public:
     virtual void execute(const QByteArray &sql) = 0;
 
     virtual bool inTransaction() const = 0;
+    // Whether a failed statement spoils the rest of its transaction (PostgreSQL) instead of undoing only
+    // itself (SQLite): then every statement inside a transaction runs under a savepoint of its own.
+    virtual bool failureAbortsTransaction() const = 0;
     // Starts a transaction. `forWrite`: the engine takes what a writer needs at once, so that a busy
     // database is waited for here rather than failing half way.
     virtual void begin(bool forWrite) = 0;
@@ -86,6 +89,10 @@ public:
 // SQLite file. `owner` is the connection the engine's functions call back into.
 std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name);
 bool isServerName(const QString &name);
+// The name as messages and logs may show it: a server name without its password.
+QString shownName(const QString &name);
+// A server name that carries a password (which belongs in the settings, PGPASSWORD or libpq's password file).
+bool namesPassword(const QString &name);
 
 // How long a busy database is waited for: KORVA_DB_LOCK_TIMEOUT or [database] lock_timeout seconds, 5 by default.
 int configuredLockTimeoutMs();

@@ -70,11 +70,6 @@ bool succeeded(const PGresult *r)
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
 }
 
-QString lockRefusal(int ms)
-{
-    return QStringLiteral("ORA-00054: database is locked by another session (waited %1 s)").arg(QString::number(ms / 1000.0));
-}
-
 // lock_not_available, serialization_failure, deadlock_detected: another session holds what this one needs.
 bool isLockState(const char *state)
 {
@@ -393,6 +388,21 @@ QString connectFailure(const QString &conninfo, const QString &why)
     return withoutSecrets(QStringLiteral("Cannot connect to database %1: %2").arg(r.shown, why), r.secrets);
 }
 
+} // namespace
+
+QString shownServerName(const QString &conninfo)
+{
+    const Redacted r = redact(conninfo);
+    return withoutSecrets(r.shown, r.secrets);
+}
+
+bool serverNameHasPassword(const QString &conninfo)
+{
+    return !redact(conninfo).secrets.isEmpty();
+}
+
+namespace {
+
 // A table's column: the key of the declared-type cache.
 quint64 columnKey(Oid table, int number)
 {
@@ -439,7 +449,7 @@ struct PostgresEngine::Link
     DatabaseError error(const PGresult *r) const
     {
         if (r && isLockState(PQresultErrorField(r, PG_DIAG_SQLSTATE)))
-            return DatabaseError(lockRefusal(lockTimeoutMs));
+            return DatabaseError(lockedMessage(lockTimeoutMs));
         const char *primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         QString text = QString::fromUtf8(primary ? primary : conn ? PQerrorMessage(conn) : "").trimmed();
         if (text.isEmpty())

@@ -25,6 +25,7 @@ public:
     void execute(const QByteArray &sql) override;
 
     bool inTransaction() const override;
+    bool failureAbortsTransaction() const override { return true; }
     void begin(bool forWrite) override;
     void commit() override;
     void rollback() override;
@@ -43,5 +44,8 @@ private:
 };
 
 std::unique_ptr<Engine> openPostgresEngine(const QString &uri);
+// A connection string as a message may show it: any password in it replaced by ***.
+QString shownServerName(const QString &conninfo);
+bool serverNameHasPassword(const QString &conninfo);
 
 } // namespace korva::db

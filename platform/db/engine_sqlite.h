@@ -24,6 +24,7 @@ public:
     std::unique_ptr<EngineStatement> prepare(const QByteArray &sql) override;
     void execute(const QByteArray &sql) override;
     bool inTransaction() const override;
+    bool failureAbortsTransaction() const override { return false; }
     void begin(bool forWrite) override;
     void commit() override;
     void rollback() override;

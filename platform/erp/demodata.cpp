@@ -3,6 +3,7 @@
 #include "platform/erp/demodata.h"
 #include "platform/erp/erp.h"
 #include "platform/erp/routinehelpers.h"
+#include "platform/db/engine.h"
 #include "platform/db/oradate.h"
 #include "platform/db/session.h"
 #include "platform/errors.h"
@@ -416,6 +417,9 @@ void loadDemoData(Connection &c, const DemoOptions &options)
 
 void createDemoDatabase(const QString &path, const DemoOptions &options, int scaleCtes, bool force)
 {
+    // The schema script and the routines called inside statements are SQLite's so far.
+    if (korva::db::isServerName(path))
+        throw Error(QStringLiteral("A PostgreSQL database cannot be created yet: give a file name"));
     if (QFileInfo::exists(path) && !force)
         throw Error(QStringLiteral("%1 already exists (use --force to replace it)").arg(path));
     // Built under another name in the same folder and renamed when complete: a run that is killed or fails

@@ -2,6 +2,7 @@
 #include "platform/erp/erp.h"
 #include "platform/erp/sqlscript.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/errors.h"
 
 #include <QFile>
@@ -37,12 +38,19 @@ void createSchema(korva::db::Connection &c)
 
 void requireErpDatabase(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    if (korva::db::isServerName(path)) {
+        // a command line is seen by every user of the machine and kept in shell histories
+        if (korva::db::namesPassword(path))
+            throw Error(QStringLiteral("%1: a password does not go in the database name; give it in PGPASSWORD or "
+                                       "libpq's password file (~/.pgpass)")
+                            .arg(korva::db::shownName(path)));
+    } else if (!QFileInfo(path).isFile()) {
         throw Error(QStringLiteral("database file not found: %1").arg(path));
+    }
     // The CT-e table is what the module cannot work without; another program's file never has it.
     if (!korva::db::Connection::fileHasTable(path, QStringLiteral("korva_fis.cte")))
         throw Error(QStringLiteral("%1 is not an ERP database (it has no ERP schema; create one with faturacte init-db)")
-                        .arg(path));
+                        .arg(korva::db::shownName(path)));
 }
 
 } // namespace korva::erp

@@ -151,6 +151,30 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"f.db"});
     }
 
+    // A server name is refused without its password ever reaching the output: one written into the name, or
+    // one libpq found (the connection fails on a socket folder that does not exist).
+    void serverNameKeepsPasswordOut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("user:password@") << "postgresql://korva:segredo@/korva?host=/nonexistent"
+                                        << "postgresql://korva@/korva?host=/nonexistent: a password does not go in the database name";
+        QTest::newRow("password= in the query") << "postgres:///korva?host=/nonexistent&password=segredo"
+                                                << "a password does not go in the database name";
+        QTest::newRow("no password, no server") << "postgresql://korva@/korva?host=/nonexistent"
+                                                << "Cannot connect to database postgresql://korva@/korva?host=/nonexistent";
+    }
+    void serverNameKeepsPasswordOut()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        QString out, err;
+        QCOMPARE(run({"sql", "--db", name, "select 1 from dual"}, &out, &err), 1);
+        QVERIFY2(err.startsWith("faturacte sql: ") && err.contains(error), qPrintable(err));
+        QVERIFY2(!err.contains("segredo"), qPrintable(err));
+        QCOMPARE(out, QString());
+    }
+
     // A database nobody may write (a read-only folder and file) still answers a query.
     void readOnlyDatabaseAnswersSelect()
     {

@@ -1,7 +1,9 @@
 // The PostgreSQL engine against a live server (KORVA_TEST_PG, a postgresql:// URI): binds and cells,
 // placeholders, declared types, transactions, locks between two sessions, errors, and the password kept
 // out of messages. A run works in a schema of its own and drops it at the end.
+#include "platform/db/connection.h"
 #include "platform/db/engine_postgres.h"
+#include "platform/db/session.h"
 #include "platform/db/oradate.h"
 #include "platform/errors.h"
 
@@ -579,6 +581,24 @@ private slots:
         QCOMPARE(found, expected);
         QCOMPARE(first(*db, "SELECT count(*) FROM typed"), "int 0");
         db->rollback();
+    }
+
+    // A connection on the server keeps the layer's rule: a statement that fails inside a transaction undoes
+    // itself only (the server would spoil the whole transaction), and the earlier and later work commit.
+    void connectionFailedStatementKeepsTransaction()
+    {
+        Session session(QStringLiteral("pg"));
+        Connection *c = session.openConnection(uri);
+        c->execRaw("SET search_path = " + schema);
+        c->startTransaction();
+        c->exec(QStringLiteral("INSERT INTO lk VALUES (10, 1)"));
+        QVERIFY(!errorOf([&] { c->exec(QStringLiteral("INSERT INTO lk VALUES (10, 2)")); }).isEmpty());
+        QVERIFY(!errorOf([&] { c->exec(QStringLiteral("SELECT 1 / n AS x FROM lk")); }).isEmpty());
+        c->exec(QStringLiteral("INSERT INTO lk VALUES (11, 1)"));
+        c->commit();
+        QCOMPARE(first(*db, "SELECT string_agg(id || ':' || n, ',' ORDER BY id) FROM lk WHERE id >= 10"),
+                 QStringLiteral("text 10:1,11:1"));
+        run(*db, "DELETE FROM lk WHERE id >= 10");
     }
 };
 
