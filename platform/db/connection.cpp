@@ -6,6 +6,8 @@
 #include "platform/db/translator.h"
 #include "platform/errors.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -47,6 +49,8 @@ bool Connection::fileHasTable(const QString &path, const QString &table)
 Connection::Connection(Session *owner, const QString &path) : m_session(owner), m_path(path)
 {
     m_engine = openEngine(this, path);
+    if (m_engine->kind() == EngineKind::PostgreSQL)
+        prepareServerSession();
     setLockTimeout(configuredLockTimeoutMs());
     // The session's national settings start as the process's (client and server are one process here).
     const QLocale locale;
@@ -58,6 +62,50 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
 Connection::~Connection()
 {
     m_cache.clear();  // the statements go before their engine
+}
+
+// The Oracle functions live in the server's korva_compat schema, next to the six ERP schemas. The first
+// session that finds them missing or older than this program installs them, one session at a time.
+void Connection::prepareServerSession()
+{
+    QFile file(QStringLiteral(":/db/sql/korva_compat.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("korva_compat.sql is missing from this build"));
+    QByteArray script = file.readAll();
+    for (const QString &schema : erpSchemas())
+        script += "\nCREATE SCHEMA IF NOT EXISTS " + schema.toLower().toUtf8() + ";";
+    const QByteArray version = QCryptographicHash::hash(script, QCryptographicHash::Sha256).toHex();
+    m_engine->begin(true);
+    try {
+        execRaw("SELECT pg_advisory_xact_lock(7346521)");
+        auto s = m_engine->prepare("SELECT obj_description(to_regnamespace('korva_compat'), 'pg_namespace')");
+        const QByteArray installed = s->step() ? s->bytes(0).toByteArray() : QByteArray();
+        s.reset();
+        if (installed != version) {
+            execRaw(script);
+            execRaw("COMMENT ON SCHEMA korva_compat IS '" + version + "'");
+        }
+        m_engine->commit();
+    } catch (...) {
+        m_engine->rollbackQuietly();
+        throw;
+    }
+    // ahead of pg_catalog, so that Oracle's TRUNC, ROUND, SUBSTR, ... win over the server's own
+    execRaw("SET search_path = korva_compat, pg_catalog, public");
+}
+
+// What the server's functions read of the session: the user and the national settings, sent when changed.
+void Connection::syncServerSettings()
+{
+    const QString wanted = m_userName + QChar(0) + m_nls.decimalSeparator + m_nls.groupSeparator + m_nls.dateFormat;
+    if (wanted == m_serverSettings)
+        return;
+    auto s = m_engine->prepare("SELECT set_config('korva.user', ?1, false), set_config('korva.nls_decimal', ?2, false), "
+                               "set_config('korva.nls_group', ?3, false), set_config('korva.nls_date_format', ?4, false)");
+    s->bind({m_userName.isEmpty() ? QStringLiteral(" ") : m_userName, QString(m_nls.decimalSeparator),
+             QString(m_nls.groupSeparator), m_nls.dateFormat});
+    s->step();
+    m_serverSettings = wanted;
 }
 
 void Connection::execRaw(const QByteArray &sql)
@@ -198,7 +246,7 @@ int Connection::cachedStatementCount() const
 
 ResultSet Connection::exec(const QString &sql, const QVariantList &values)
 {
-    const auto tr = translate(sql);
+    const auto tr = translate(sql, m_engine->kind());
     if (tr->access() == Access::Control && m_depth == 0)
         return execControl(*tr, values);
     AtomicStatement unit(*this, *tr);
@@ -292,6 +340,8 @@ void AtomicStatement::begin(Access access, bool needsUnit)
         return;
     }
     m_c.m_statementDate.reset();
+    if (m_c.m_engine->kind() == EngineKind::PostgreSQL)
+        m_c.syncServerSettings();
     // One plain statement is atomic in the engine itself, and a writing one takes its write lock as it
     // starts. Inside a transaction, a unit that writes needs a savepoint to undo only itself; on an engine
     // where any failure spoils the transaction, every statement does.

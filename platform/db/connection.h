@@ -128,6 +128,8 @@ private:
     friend class AtomicStatement;
     void release(std::unique_ptr<EngineStatement> stmt, StatementSlot *slot);
     void createSessionObjects();
+    void prepareServerSession();
+    void syncServerSettings();
     ResultSet execControl(const Translation &tr, const QVariantList &values);
     ResultSet run(const Translation &tr, const QVariantList &values);
 
@@ -143,6 +145,7 @@ private:
     int m_depth = 0;                        // top-level statement nesting (routines run inside)
     std::optional<double> m_statementDate;  // SYSDATE of the running top-level statement
     int m_lockTimeoutMs = 5000;
+    QString m_serverSettings;               // the user and NLS settings the server last got
     QString m_implicitSavepoint;            // a SAVEPOINT that opened the transaction: its RELEASE commits
 };
 

@@ -143,8 +143,10 @@ void Query::clearSql()
 std::shared_ptr<const Translation> Query::translation()
 {
     // Kept until the SQL or the routine registry changes: a reopen skips joining and hashing the text.
-    if (!m_translation || m_translationGeneration != routines::generation()) {
-        m_translation = translate(sqlText());
+    const EngineKind engine = db().connection()->engine().kind();
+    if (!m_translation || m_translationGeneration != routines::generation() || m_translationEngine != engine) {
+        m_translation = translate(sqlText(), engine);
+        m_translationEngine = engine;
         m_translationGeneration = routines::generation();
     }
     return m_translation;
@@ -781,7 +783,7 @@ void Query::applyRow(const QStringList &sqlLines, int rowId, int originalId)
     if (text.trimmed().isEmpty())
         throw Error(QStringLiteral("%1: No SQL statement available").arg(objectName()));
     Connection *c = db().connection();
-    const auto tr = translate(text);
+    const auto tr = translate(text, c->engine().kind());
     QVariantList values;
     values.reserve(tr->params.size());
     for (const QString &p : tr->params) {

@@ -1,4 +1,4 @@
-// Oracle dialect -> SQLite translation, on tokens (never on raw text, so strings and comments are safe).
+// Oracle dialect -> SQLite or PostgreSQL translation, on tokens (never on raw text, so strings and comments are safe).
 #include "platform/db/translator.h"
 #include "platform/db/routines.h"
 #include "platform/db/sqltokens.h"
@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QSet>
+
+#include <optional>
 
 namespace korva::db {
 
@@ -439,12 +441,14 @@ std::vector<ColumnHint> selectHints(const Tokens &t)
 // --- statement rewriting ------------------------------------------------------------------------
 
 struct Context {
-    explicit Context(const QStringList &params)
+    Context(const QStringList &params, EngineKind engine) : engine(engine)
     {
         for (int k = 0; k < params.size(); ++k)
             position.insert(params[k].toCaseFolded(), k + 1);
     }
     QHash<QString, int> position;  // parameter name, case-folded -> its ?N
+    EngineKind engine;
+    bool server() const { return engine == EngineKind::PostgreSQL; }
 };
 
 // What the rewriting found a statement to call.
@@ -466,9 +470,100 @@ int paramIndex(const Context &ctx, const QString &tokenText)
     return ctx.position.value(name.toCaseFolded(), -1);
 }
 
+// --- the server's spelling ---------------------------------------------------------------------
+
+// DECODE(e, s1, r1, ..., [d]) -> CASE WHEN (e) IS NOT DISTINCT FROM (s1) THEN (r1) ... [ELSE (d)] END: DECODE
+// matches NULL with NULL, which = does not. Arguments copied into the CASE are rewritten as they come, so
+// nested DECODEs turn too.
+void rewriteDecode(Tokens &t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!t[i].isWord("DECODE"))
+            continue;
+        const int open = nextSig(t, i);
+        const int close = open >= 0 && t[open].isOp("(") ? matchParen(t, open) : -1;
+        if (close < 0)
+            continue;
+        std::vector<Tokens> args(1);
+        int depth = 0;
+        for (int k = open + 1; k < close; ++k) {
+            if (t[k].isOp("("))
+                ++depth;
+            else if (t[k].isOp(")"))
+                --depth;
+            if (depth == 0 && t[k].isOp(",")) {
+                args.emplace_back();
+                continue;
+            }
+            args.back().push_back(t[k]);
+        }
+        if (args.size() < 3)
+            continue;  // the engine names the fault
+        Tokens c;
+        auto word = [&c](const char *w) {
+            c.push_back({TokenKind::Space, QStringLiteral(" ")});
+            c.push_back({TokenKind::Word, QLatin1String(w)});
+            c.push_back({TokenKind::Space, QStringLiteral(" ")});
+        };
+        auto group = [&c](const Tokens &g) {
+            c.push_back({TokenKind::Op, QStringLiteral("(")});
+            c.insert(c.end(), g.begin(), g.end());
+            c.push_back({TokenKind::Op, QStringLiteral(")")});
+        };
+        c.push_back({TokenKind::Word, QStringLiteral("CASE")});
+        size_t a = 1;
+        for (; a + 1 < args.size(); a += 2) {
+            word("WHEN");
+            group(args[0]);
+            word("IS");
+            word("NOT");
+            word("DISTINCT");
+            word("FROM");
+            group(args[a]);
+            word("THEN");
+            group(args[a + 1]);
+        }
+        if (a < args.size()) {
+            word("ELSE");
+            group(args[a]);
+        }
+        word("END");
+        t.erase(t.begin() + i, t.begin() + close + 1);
+        t.insert(t.begin() + i, c.begin(), c.end());
+    }
+}
+
+// Oracle's column types in the server's words (CREATE and ALTER only).
+std::optional<QString> serverType(const QString &upper)
+{
+    static const QHash<QString, QString> types = {
+        {QStringLiteral("NUMBER"), QStringLiteral("numeric")},  {QStringLiteral("VARCHAR2"), QStringLiteral("varchar")},
+        {QStringLiteral("NVARCHAR2"), QStringLiteral("varchar")}, {QStringLiteral("DATE"), QStringLiteral("timestamp(0)")},
+        {QStringLiteral("CLOB"), QStringLiteral("text")},       {QStringLiteral("LONG"), QStringLiteral("text")},
+        {QStringLiteral("BLOB"), QStringLiteral("bytea")},      {QStringLiteral("RAW"), QStringLiteral("bytea")},
+    };
+    const auto it = types.constFind(upper);
+    return it == types.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+QString firstWord(const Tokens &t);
+
 QString rewrite(Tokens t, const Context &ctx, Calls &calls)
 {
+    if (ctx.server())
+        rewriteDecode(t);
     rewriteConcat(t);
+    // On the server a chain is concat(), which skips NULLs as Oracle's || does; an empty result is NULL.
+    std::vector<bool> closesConcat;
+    if (ctx.server()) {
+        closesConcat.assign(t.size(), false);
+        for (int i = 0; i < int(t.size()); ++i) {
+            const int open = t[i].kind == TokenKind::Word && t[i].text == QLatin1String("korva_concat") ? nextSig(t, i) : -1;
+            if (const int close = open >= 0 ? matchParen(t, open) : -1; close >= 0)
+                closesConcat[size_t(close)] = true;
+        }
+    }
+    const bool ddl = ctx.server() && (firstWord(t) == QLatin1String("CREATE") || firstWord(t) == QLatin1String("ALTER"));
     QString out;
     out.reserve(int(t.size()) * 6);
     for (int i = 0; i < int(t.size()); ++i) {
@@ -508,6 +603,10 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 out += QStringLiteral("* 1.0 /");
                 break;
             }
+            if (!closesConcat.empty() && closesConcat[size_t(i)]) {
+                out += QStringLiteral("), '')");
+                break;
+            }
             out += tok.text;
             break;
         case TokenKind::QuotedIdent:
@@ -541,7 +640,10 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                     || names.last().compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0)) {
                 const QString seq = names.mid(0, names.size() - 1).join(QLatin1Char('.')).toLower();
                 const bool next = names.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0;
-                out += QStringLiteral("%1('%2')").arg(next ? "korva_nextval" : "korva_currval", seq);
+                if (ctx.server())
+                    out += QStringLiteral("%1('%2')").arg(next ? "nextval" : "currval", seq);
+                else
+                    out += QStringLiteral("%1('%2')").arg(next ? "korva_nextval" : "korva_currval", seq);
                 calls.routine = true;
                 calls.writingRoutine = calls.writingRoutine || next;
                 i = end;
@@ -557,7 +659,9 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 break;
             }
             if (parts.size() >= 2 && isErpSchema(names[0])) {
-                out += quotedName((names[0] + QLatin1Char('.') + names[1]).toLower());
+                // the server has the schemas themselves
+                const QString table = (names[0] + QLatin1Char('.') + names[1]).toLower();
+                out += ctx.server() ? table : quotedName(table);
                 for (int k = 2; k < names.size(); ++k)
                     out += QLatin1Char('.') + t[parts[k]].text;
                 i = end;
@@ -598,10 +702,14 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 out += QStringLiteral("DELETE FROM");
             } else if (up == "MINUS") {
                 out += QStringLiteral("EXCEPT");
-            } else if (up == "GREATEST" && called) {
+            } else if (up == "GREATEST" && called && !ctx.server()) {
                 out += QStringLiteral("max");
-            } else if (up == "LEAST" && called) {
+            } else if (up == "LEAST" && called && !ctx.server()) {
                 out += QStringLiteral("min");
+            } else if (tok.text == QLatin1String("korva_concat") && ctx.server()) {
+                out += QStringLiteral("NULLIF(concat");
+            } else if (ddl && serverType(up)) {
+                out += *serverType(up);
             } else if (up == "ROWNUM") {
                 unsupported(QStringLiteral("ROWNUM"));
             } else if (up == "CONNECT" && after >= 0 && t[after].isWord("BY")) {
@@ -684,7 +792,7 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         for (const Token &tk : t)
             if (tk.kind != TokenKind::Space)
                 e.push_back(tk);
-        if (e.size() > 1 && e[1].isWord("SEQUENCE")) {
+        if (e.size() > 1 && e[1].isWord("SEQUENCE") && !ctx.server()) {
             st.sql = createSequence(t).toUtf8();
         } else {
             st.sql = rewrite(t, ctx, calls).toUtf8();
@@ -804,7 +912,7 @@ void refuseSecondStatement(const Tokens &t)
     }
 }
 
-std::shared_ptr<const Translation> translateUncached(const QString &sql)
+std::shared_ptr<const Translation> translateUncached(const QString &sql, EngineKind engine)
 {
     auto tr = std::make_shared<Translation>();
     const Tokens all = tokenize(sql);
@@ -818,7 +926,7 @@ std::shared_ptr<const Translation> translateUncached(const QString &sql)
     if (t.empty() || t.front().isWord("NULL"))
         throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
     checkParentheses(t);
-    const Context ctx(tr->params);
+    const Context ctx(tr->params, engine);
     const bool isBlock = t.front().isWord("BEGIN") || t.front().isWord("DECLARE");
     if (!isBlock) {
         refuseSecondStatement(t);
@@ -877,38 +985,52 @@ bool Translation::needsUnit() const
     return statements.size() > 1 || (statements.size() == 1 && statements.front().nested);
 }
 
+QStringList erpSchemas()
+{
+    return {"KORVA", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN", "KORVA_MAT", "KORVA_RH"};
+}
+
 bool isErpSchema(const QString &name)
 {
-    static const QSet<QString> schemas = {"KORVA", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN", "KORVA_MAT", "KORVA_RH"};
+    static const QSet<QString> schemas = [] {
+        const QStringList names = erpSchemas();
+        return QSet<QString>(names.cbegin(), names.cend());
+    }();
     return schemas.contains(name.toUpper());
 }
 
-std::shared_ptr<const Translation> translate(const QString &sql)
+std::shared_ptr<const Translation> translate(const QString &sql, EngineKind engine)
 {
-    static QHash<QString, std::shared_ptr<const Translation>> cache;
+    struct Cache {
+        QHash<QString, std::shared_ptr<const Translation>> bySql;
+        // The statement run last is the likeliest next one (a loop, a reopen): one comparison, no hashing.
+        QString lastSql;
+        std::shared_ptr<const Translation> last;
+    };
+    static Cache caches[2];
     static int cacheGeneration = -1;
-    // The statement run last is the likeliest next one (a loop, a reopen): one comparison, no hashing.
-    static QString lastSql;
-    static std::shared_ptr<const Translation> last;
     if (cacheGeneration != routines::generation()) {
-        cache.clear();
-        last.reset();
+        for (Cache &c : caches) {
+            c.bySql.clear();
+            c.last.reset();
+        }
         cacheGeneration = routines::generation();
     }
-    if (last && sql == lastSql)
-        return last;
-    auto it = cache.constFind(sql);
+    Cache &cache = caches[engine == EngineKind::PostgreSQL ? 1 : 0];
+    if (cache.last && sql == cache.lastSql)
+        return cache.last;
+    auto it = cache.bySql.constFind(sql);
     std::shared_ptr<const Translation> tr;
-    if (it != cache.constEnd()) {
+    if (it != cache.bySql.constEnd()) {
         tr = *it;
     } else {
-        tr = translateUncached(sql);
-        if (cache.size() > 4096)
-            cache.clear();
-        cache.insert(sql, tr);
+        tr = translateUncached(sql, engine);
+        if (cache.bySql.size() > 4096)
+            cache.bySql.clear();
+        cache.bySql.insert(sql, tr);
     }
-    lastSql = sql;
-    last = tr;
+    cache.lastSql = sql;
+    cache.last = tr;
     return tr;
 }
 

@@ -1,4 +1,4 @@
-// Translation of the ERP's Oracle dialect into SQLite statements.
+// Translation of the ERP's Oracle dialect into SQLite statements (and, with the differences below, PostgreSQL's).
 //
 // What it does: schema-qualified names of the six ERP schemas become quoted table names
 // ("korva_fis.cte"); routine calls (with or without parentheses) become calls of the SQLite functions
@@ -7,7 +7,14 @@
 // named parameters become positional ones (?N, N = place of first appearance); CREATE SEQUENCE and
 // SET ROLE become calls the engine understands. Anything outside this subset fails with a message
 // naming the construct.
+//
+// For PostgreSQL: the schemas are real (korva_fis.cte); || chains become NULLIF(concat(...), ''); DECODE
+// becomes CASE; sequences are the server's (CREATE SEQUENCE as written, nextval/currval); GREATEST and LEAST
+// stay; Oracle's column types in CREATE and ALTER become the server's; the Oracle functions, SYSDATE and USER
+// are the korva_compat schema's.
 #pragma once
+
+#include "platform/db/engine.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,10 +61,11 @@ struct Translation {
     bool needsUnit() const;
 };
 
-// Cached by statement text; throws korva::DatabaseError for unsupported constructs.
-std::shared_ptr<const Translation> translate(const QString &sql);
+// Cached by engine and statement text; throws korva::DatabaseError for unsupported constructs.
+std::shared_ptr<const Translation> translate(const QString &sql, EngineKind engine = EngineKind::SQLite);
 
 // The six schemas whose qualified names map to tables.
 bool isErpSchema(const QString &name);
+QStringList erpSchemas();
 
 } // namespace korva::db
