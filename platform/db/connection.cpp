@@ -3,6 +3,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/engine_sqlite.h"
 #include "platform/db/oradate.h"
+#include "platform/db/routines.h"
 #include "platform/db/translator.h"
 #include "platform/errors.h"
 
@@ -293,6 +294,10 @@ ResultSet Connection::run(const Translation &tr, const QVariantList &values)
 {
     ResultSet result;
     for (const TranslatedStatement &st : tr.statements) {
+        if (st.call && m_engine->kind() == EngineKind::PostgreSQL) {
+            callProcedure(*st.call, values);
+            continue;
+        }
         Statement s = prepare(st);
         s->bind(values);
         // a procedure call is a SELECT underneath, but gives no rows to its caller
@@ -313,6 +318,43 @@ ResultSet Connection::run(const Translation &tr, const QVariantList &values)
         }
     }
     return result;
+}
+
+// Arguments as a routine gets them from SQLite: numbers as double, dates as day numbers, empty text as NULL.
+void Connection::callProcedure(const ProcedureCall &call, const QVariantList &values)
+{
+    QVariantList args;
+    args.reserve(qsizetype(call.args.size()));
+    for (const ProcedureCall::Argument &a : call.args) {
+        const QVariant v = a.param > 0 ? values.value(a.param - 1) : a.literal;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::Bool:
+        case QMetaType::Float:
+            args << v.toDouble();
+            break;
+        case QMetaType::QDate:
+            args << toOraDate(v.toDate());
+            break;
+        case QMetaType::QDateTime:
+            args << toOraDate(v.toDateTime());
+            break;
+        case QMetaType::QString:
+            args << (v.toString().isEmpty() ? QVariant() : v);
+            break;
+        case QMetaType::QByteArray:
+            args << (v.toByteArray().isEmpty() ? QVariant() : v);
+            break;
+        default:
+            args << v;
+        }
+    }
+    routines::call(*this, call.routine, args);
 }
 
 bool Connection::isDateColumn(const QString &upperName)

@@ -132,6 +132,7 @@ private:
     void syncServerSettings();
     ResultSet execControl(const Translation &tr, const QVariantList &values);
     ResultSet run(const Translation &tr, const QVariantList &values);
+    void callProcedure(const struct ProcedureCall &call, const QVariantList &values);
 
     Session *m_session;
     std::unique_ptr<Engine> m_engine;

@@ -764,6 +764,56 @@ QString createSequence(const Tokens &t)
         .arg(QString::number(start - increment, 'g', 17), QString::number(increment, 'g', 17));
 }
 
+// The call's arguments when each is a plain value: a parameter, a number (with its sign), a text or NULL.
+std::optional<ProcedureCall> plainCall(const QString &routine, const Tokens &t, const Context &ctx)
+{
+    ProcedureCall call{routine, {}};
+    int open = -1;
+    for (int i = 0; i < int(t.size()); ++i)
+        if (t[i].isOp("(")) {
+            open = i;
+            break;
+        }
+    if (open < 0)
+        return call;
+    const int close = matchParen(t, open);
+    if (close < 0 || nextSig(t, close) >= 0)
+        return std::nullopt;
+    std::vector<Token> arg;
+    auto take = [&]() -> bool {
+        std::vector<Token> e;
+        for (const Token &tk : arg)
+            if (tk.kind != TokenKind::Space)
+                e.push_back(tk);
+        arg.clear();
+        ProcedureCall::Argument a;
+        const bool negative = e.size() == 2 && e[0].isOp("-") && e[1].kind == TokenKind::Number;
+        if (e.size() == 1 && e[0].kind == TokenKind::Param)
+            a.param = paramIndex(ctx, e[0].text);
+        else if (e.size() == 1 && e[0].kind == TokenKind::Number)
+            a.literal = e[0].text.toDouble();
+        else if (negative)
+            a.literal = -e[1].text.toDouble();
+        else if (e.size() == 1 && e[0].kind == TokenKind::String && e[0].text.size() > 2)
+            a.literal = e[0].text.mid(1, e[0].text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        else if (!(e.size() == 1 && (e[0].isWord("NULL") || e[0].text == QLatin1String("''"))))
+            return false;
+        call.args.push_back(a);
+        return true;
+    };
+    for (int i = open + 1; i < close; ++i) {
+        if (t[i].isOp(",")) {
+            if (!take())
+                return std::nullopt;
+            continue;
+        }
+        arg.push_back(t[i]);
+    }
+    if ((!arg.empty() || !call.args.empty()) && !take())
+        return std::nullopt;
+    return call;
+}
+
 TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
 {
     static quint64 nextId = 0;
@@ -815,6 +865,12 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         } else {
             unsupported(QStringLiteral("SET statement"));
         }
+        if (ctx.server() && (e.size() == 6 || e.size() == 3)) {
+            QVariant password;
+            if (e.size() == 6)
+                password = e[5].kind == TokenKind::QuotedIdent ? e[5].text.mid(1, e[5].text.size() - 2) : e[5].text;
+            st.call = ProcedureCall{QStringLiteral("korva.set_role"), {{0, e[2].text.toUpper()}, {0, password}}};
+        }
         const Routine *r = routines::find(QStringLiteral("korva.set_role"));
         calls.routine = true;
         st.access = r && r->readsOnly ? Access::Read : Access::Write;
@@ -833,6 +889,8 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
             throw DatabaseError(QStringLiteral("ORA-06550: routine %1 is not defined").arg(chain.join(QLatin1Char('.')).toUpper()));
         st.sql = (QStringLiteral("SELECT ") + rewrite(t, ctx, calls)).toUtf8();
         st.access = calls.writingRoutine ? Access::Write : Access::Read;
+        if (ctx.server())
+            st.call = plainCall(chain.join(QLatin1Char('.')), t, ctx);
     } else if (!t.empty()) {
         unsupported(QStringLiteral("statement starting with %1").arg(t.front().text));
     }

@@ -20,7 +20,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariant>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korva::db {
@@ -38,8 +41,19 @@ enum class Access {
     Control,  // transaction control (SAVEPOINT, COMMIT, ...) and PRAGMA: runs as it stands
 };
 
+// A procedure call whose arguments are plain values (parameters, literals, NULL): on a server the
+// connection runs the routine itself, inside the caller's unit, with no statement sent.
+struct ProcedureCall {
+    struct Argument {
+        int param = 0;     // 1-based place in the bound values, or 0 for a literal
+        QVariant literal;  // double, text or null
+    };
+    QString routine;  // lower case, dotted
+    std::vector<Argument> args;
+};
+
 struct TranslatedStatement {
-    QByteArray sql;  // UTF-8, ready for sqlite3_prepare
+    QByteArray sql;  // UTF-8, ready for the engine's prepare
     bool isQuery = false;
     Access access = Access::Read;
     // Calls a routine or a sequence, which run statements of their own: SQLite's own statement
@@ -49,6 +63,7 @@ struct TranslatedStatement {
     std::vector<ColumnHint> hints;  // one per select item when the list has no '*'
     // Names written in double quotes ("Razão Social", "Assunto"): a result column so named keeps its case.
     QStringList quotedNames;
+    std::optional<ProcedureCall> call;
 };
 
 struct Translation {

@@ -86,7 +86,8 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, sql);
         QFETCH(QString, expected);
-        if (engine == QLatin1String("postgresql") && sql.contains(QLatin1String("pkg_teste"), Qt::CaseInsensitive))
+        if (engine == QLatin1String("postgresql") && sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+            && sql.contains(QLatin1String("pkg_teste"), Qt::CaseInsensitive))
             QSKIP("routines called inside statements need bodies on the server");
         QString got;
         try {
@@ -214,61 +215,70 @@ private slots:
 
     void errors_data()
     {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("fragment");
-        QTest::newRow("outer join") << "select 1 from korva_fis.cte a, dual b where a.id_cte (+) = 1" << "(+) outer join";
-        QTest::newRow("rownum") << "select 1 from dual where rownum = 1" << "ROWNUM";
-        QTest::newRow("connect by") << "select 1 from dual connect by 1 = 1" << "CONNECT BY";
-        QTest::newRow("assignment") << "BEGIN :x := 1; END;" << ":= assignment";
-        QTest::newRow("missing sequence") << "select korva.sq_nada.nextval from dual" << "ORA-02289";
-        QTest::newRow("routine error") << "BEGIN korva.pkg_teste.falha; END;" << "ORA-20001: Fatura já fechada";
-        QTest::newRow("declare block") << "DECLARE x NUMBER; BEGIN NULL; END;" << "DECLARE block";
-        QTest::newRow("unknown procedure") << "BEGIN korva.nao_existe(1); END;" << "ORA-06550: routine KORVA.NAO_EXISTE is not defined";
-        // || without an operand or with unpaired parentheses
-        QTest::newRow("concat open paren") << "select 'a' || ( from dual" << "ORA-00907: missing right parenthesis";
-        QTest::newRow("concat unclosed subquery") << "select 'a' || (select 'b' from dual from dual" << "ORA-00907: missing right parenthesis";
-        QTest::newRow("concat after close paren") << "select ) || 'a' from dual" << "ORA-00933: SQL command not properly ended (unmatched ')')";
-        QTest::newRow("concat without right operand") << "select 'a' || from dual" << "ORA-00936: missing expression";
-        QTest::newRow("concat without left operand") << "select || 'a' from dual" << "ORA-00936: missing expression";
-        QTest::newRow("concat nested 8000 deep (56 KB)") << "select " + QString("('a'||").repeated(8000) + "'b'" + QString(")").repeated(8000) + " from dual"
-                                                         << "Unsupported SQL construct: parentheses nested more than 100 deep";
-        // one statement, closed strings and comments
-        QTest::newRow("two statements") << "select 1 from dual; select 2 from dual" << "ORA-00933: SQL command not properly ended";
-        QTest::newRow("statement after block") << "insert into korva_fis.cte (id_cte) values (9); BEGIN NULL; END;" << "ORA-00933";
-        QTest::newRow("unterminated comment") << "select 1 from dual /* x" << "ORA-01742: comment not properly terminated";
-        QTest::newRow("unterminated string") << "select 'it''s from dual" << "ORA-01756: quoted string not properly terminated";
-        QTest::newRow("unterminated quoted name") << "select \"x from dual" << "ORA-01740: missing double quote in identifier";
-        QTest::newRow("null alone") << "null" << "ORA-00900: invalid SQL statement";
-        QTest::newRow("comment alone") << "-- c" << "ORA-00900: invalid SQL statement";
-        QTest::newRow("blank") << " ; " << "ORA-00900";
-        // masks and dates out of range
-        QTest::newRow("number mask FM alone") << "select to_char(0,'FM') from dual" << "ORA-01481: invalid number format model";
-        QTest::newRow("number mask point alone") << "select to_char(0.4,'.') from dual" << "ORA-01481";
-        QTest::newRow("number mask two points") << "select to_char(1,'9.9.9') from dual" << "ORA-01481";
-        QTest::newRow("infinite date MON") << "select to_char(1e999,'MON') from dual" << "ORA-01841";
-        QTest::newRow("infinite date DAY") << "select to_char(1e999,'DAY') from dual" << "ORA-01841";
-        QTest::newRow("date beyond 9999 DY") << "select to_char(3e6,'DY') from dual" << "ORA-01841";
-        QTest::newRow("add_months far") << "select add_months(sysdate,1e10) from dual" << "ORA-01841: (full) year must be between -4713 and +9999";
-        QTest::newRow("add_months past 9999") << "select add_months(sysdate,12*8000) from dual" << "ORA-01841";
-        // text values beyond 4000 characters
-        QTest::newRow("concat beyond 4000") << "select rpad('a',4000,'a') || 'b' from dual" << "ORA-01489: result of string concatenation is too large";
-        QTest::newRow("replace beyond 4000") << "select replace(rpad('a',4000,'a'),'a','bb') from dual" << "ORA-01489";
-        // positions and counts
-        QTest::newRow("instr occurrence 0") << "select instr('aaa','a',1,0) from dual" << "ORA-01428";
-        // to_number without a mask
-        QTest::newRow("to_number with group separator") << "select to_number('1,234.56') from dual" << "ORA-01722";
+        for (const QString &engine : byEngine.keys())
+            addErrors(engine);
     }
 
     void errors()
     {
+        QFETCH(QString, engine);
         QFETCH(QString, sql);
         QFETCH(QString, fragment);
         try {
-            c->exec(sql);
+            byEngine.value(engine)->exec(sql);
             QFAIL("no error raised");
         } catch (const korva::DatabaseError &e) {
             QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
         }
+    }
+
+    void addErrors(const QString &engine)
+    {
+        const auto row = [&engine](const char *name) -> QTestData & { return QTest::newRow(qPrintable(engine + ": " + name)) << engine; };
+        row("outer join") << "select 1 from korva_fis.cte a, dual b where a.id_cte (+) = 1" << "(+) outer join";
+        row("rownum") << "select 1 from dual where rownum = 1" << "ROWNUM";
+        row("connect by") << "select 1 from dual connect by 1 = 1" << "CONNECT BY";
+        row("assignment") << "BEGIN :x := 1; END;" << ":= assignment";
+        row("missing sequence") << "select korva.sq_nada.nextval from dual" << "ORA-02289";
+        row("routine error") << "BEGIN korva.pkg_teste.falha; END;" << "ORA-20001: Fatura já fechada";
+        row("declare block") << "DECLARE x NUMBER; BEGIN NULL; END;" << "DECLARE block";
+        row("unknown procedure") << "BEGIN korva.nao_existe(1); END;" << "ORA-06550: routine KORVA.NAO_EXISTE is not defined";
+        // || without an operand or with unpaired parentheses
+        row("concat open paren") << "select 'a' || ( from dual" << "ORA-00907: missing right parenthesis";
+        row("concat unclosed subquery") << "select 'a' || (select 'b' from dual from dual" << "ORA-00907: missing right parenthesis";
+        row("concat after close paren") << "select ) || 'a' from dual" << "ORA-00933: SQL command not properly ended (unmatched ')')";
+        row("concat without right operand") << "select 'a' || from dual" << "ORA-00936: missing expression";
+        row("concat without left operand") << "select || 'a' from dual" << "ORA-00936: missing expression";
+        row("concat nested 8000 deep (56 KB)") << "select " + QString("('a'||").repeated(8000) + "'b'" + QString(")").repeated(8000) + " from dual"
+                                                         << "Unsupported SQL construct: parentheses nested more than 100 deep";
+        // one statement, closed strings and comments
+        row("two statements") << "select 1 from dual; select 2 from dual" << "ORA-00933: SQL command not properly ended";
+        row("statement after block") << "insert into korva_fis.cte (id_cte) values (9); BEGIN NULL; END;" << "ORA-00933";
+        row("unterminated comment") << "select 1 from dual /* x" << "ORA-01742: comment not properly terminated";
+        row("unterminated string") << "select 'it''s from dual" << "ORA-01756: quoted string not properly terminated";
+        row("unterminated quoted name") << "select \"x from dual" << "ORA-01740: missing double quote in identifier";
+        row("null alone") << "null" << "ORA-00900: invalid SQL statement";
+        row("comment alone") << "-- c" << "ORA-00900: invalid SQL statement";
+        row("blank") << " ; " << "ORA-00900";
+        // masks and dates out of range
+        row("number mask FM alone") << "select to_char(0,'FM') from dual" << "ORA-01481: invalid number format model";
+        row("number mask point alone") << "select to_char(0.4,'.') from dual" << "ORA-01481";
+        row("number mask two points") << "select to_char(1,'9.9.9') from dual" << "ORA-01481";
+        row("infinite date MON") << "select to_char(1e999,'MON') from dual" << "ORA-01841";
+        row("infinite date DAY") << "select to_char(1e999,'DAY') from dual" << "ORA-01841";
+        row("date beyond 9999 DY") << "select to_char(3e6,'DY') from dual" << "ORA-01841";
+        row("add_months far") << "select add_months(sysdate,1e10) from dual" << "ORA-01841: (full) year must be between -4713 and +9999";
+        row("add_months past 9999") << "select add_months(sysdate,12*8000) from dual" << "ORA-01841";
+        // text values beyond 4000 characters
+        row("concat beyond 4000") << "select rpad('a',4000,'a') || 'b' from dual" << "ORA-01489: result of string concatenation is too large";
+        row("replace beyond 4000") << "select replace(rpad('a',4000,'a'),'a','bb') from dual" << "ORA-01489";
+        // positions and counts
+        row("instr occurrence 0") << "select instr('aaa','a',1,0) from dual" << "ORA-01428";
+        // to_number without a mask
+        row("to_number with group separator") << "select to_number('1,234.56') from dual" << "ORA-01722";
     }
 
     // TO_NUMBER without a mask takes the session's decimal character and refuses group separators, as Oracle does.
