@@ -553,7 +553,8 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
     if (ctx.server())
         rewriteDecode(t);
     rewriteConcat(t);
-    // On the server a chain is concat(), which skips NULLs as Oracle's || does; an empty result is NULL.
+    // On the server a chain is concat(), which skips NULLs as Oracle's || does; korva_cat gives NULL for an
+    // empty result and refuses one beyond 4000 characters.
     std::vector<bool> closesConcat;
     if (ctx.server()) {
         closesConcat.assign(t.size(), false);
@@ -604,7 +605,7 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 break;
             }
             if (!closesConcat.empty() && closesConcat[size_t(i)]) {
-                out += QStringLiteral("), '')");
+                out += QStringLiteral("))");
                 break;
             }
             out += tok.text;
@@ -640,10 +641,7 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                     || names.last().compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0)) {
                 const QString seq = names.mid(0, names.size() - 1).join(QLatin1Char('.')).toLower();
                 const bool next = names.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0;
-                if (ctx.server())
-                    out += QStringLiteral("%1('%2')").arg(next ? "nextval" : "currval", seq);
-                else
-                    out += QStringLiteral("%1('%2')").arg(next ? "korva_nextval" : "korva_currval", seq);
+                out += QStringLiteral("%1('%2')").arg(next ? "korva_nextval" : "korva_currval", seq);
                 calls.routine = true;
                 calls.writingRoutine = calls.writingRoutine || next;
                 i = end;
@@ -707,7 +705,7 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             } else if (up == "LEAST" && called && !ctx.server()) {
                 out += QStringLiteral("min");
             } else if (tok.text == QLatin1String("korva_concat") && ctx.server()) {
-                out += QStringLiteral("NULLIF(concat");
+                out += QStringLiteral("korva_cat(concat");
             } else if (ddl && serverType(up)) {
                 out += *serverType(up);
             } else if (up == "ROWNUM") {

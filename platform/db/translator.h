@@ -8,8 +8,9 @@
 // SET ROLE become calls the engine understands. Anything outside this subset fails with a message
 // naming the construct.
 //
-// For PostgreSQL: the schemas are real (korva_fis.cte); || chains become NULLIF(concat(...), ''); DECODE
-// becomes CASE; sequences are the server's (CREATE SEQUENCE as written, nextval/currval); GREATEST and LEAST
+// For PostgreSQL: the schemas are real (korva_fis.cte); || chains become korva_cat(concat(...)); DECODE
+// becomes CASE; sequences are the server's (CREATE SEQUENCE as written; korva_nextval/currval call them with
+// Oracle's errors); GREATEST and LEAST
 // stay; Oracle's column types in CREATE and ALTER become the server's; the Oracle functions, SYSDATE and USER
 // are the korva_compat schema's.
 #pragma once
