@@ -205,6 +205,13 @@ QByteArray parameter(const QVariant &v, Oid type, int *format)
     *format = 0;
     if (!v.isValid() || v.isNull())
         return {};
+    // The layer's own dates are day numbers (a row read back, a routine's result): where the server expects
+    // a date, a number is one.
+    if ((type == kTimestamp || type == kTimestampTz || type == kDate)
+        && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+        const QDateTime dt = fromOraDate(v.toDouble());
+        return dt.isValid() ? timestampText(dt.date(), dt.time()) : QByteArray();
+    }
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:

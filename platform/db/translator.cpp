@@ -548,6 +548,55 @@ std::optional<QString> serverType(const QString &upper)
 
 QString firstWord(const Tokens &t);
 
+// Whether the token at i stands in a FROM clause: the first clause word found walking back at its own
+// parenthesis depth is FROM.
+bool inFromClause(const Tokens &t, int i)
+{
+    int depth = 0;
+    for (int k = i - 1; k >= 0; --k) {
+        if (t[k].isOp(")"))
+            ++depth;
+        else if (t[k].isOp("(") && depth-- == 0)
+            return false;
+        if (depth == 0 && t[k].kind == TokenKind::Word) {
+            if (t[k].isWord("FROM"))
+                return true;
+            if (t[k].isWord("SELECT") || t[k].isWord("WHERE") || t[k].isWord("ON") || t[k].isWord("SET")
+                || t[k].isWord("VALUES") || t[k].isWord("BY") || t[k].isWord("HAVING"))
+                return false;
+        }
+    }
+    return false;
+}
+
+// A subquery in FROM with no alias: PostgreSQL 15 wants one, Oracle does not. The close parenthesis of each
+// such subquery is marked, to be followed by a generated alias.
+std::vector<bool> unnamedSubqueries(const Tokens &t)
+{
+    std::vector<bool> marks(t.size(), false);
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!t[i].isOp("("))
+            continue;
+        const int before = prevSig(t, i);
+        const int first = nextSig(t, i);
+        if (before < 0 || first < 0 || !t[first].isWord("SELECT"))
+            continue;
+        if (!t[before].isWord("FROM") && !t[before].isWord("JOIN") && !(t[before].isOp(",") && inFromClause(t, before)))
+            continue;
+        const int close = matchParen(t, i);
+        if (close < 0)
+            continue;
+        const int after = nextSig(t, close);
+        const bool named = after >= 0
+                           && ((t[after].kind == TokenKind::Word && !isKeyword(t[after])) || t[after].isWord("AS")
+                               || t[after].kind == TokenKind::QuotedIdent);
+        if (!named)
+            marks[size_t(close)] = true;
+    }
+    return marks;
+}
+
+
 QString rewrite(Tokens t, const Context &ctx, Calls &calls)
 {
     if (ctx.server())
@@ -565,6 +614,8 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
         }
     }
     const bool ddl = ctx.server() && (firstWord(t) == QLatin1String("CREATE") || firstWord(t) == QLatin1String("ALTER"));
+    const std::vector<bool> needsAlias = ctx.server() ? unnamedSubqueries(t) : std::vector<bool>();
+    int aliases = 0;
     QString out;
     out.reserve(int(t.size()) * 6);
     for (int i = 0; i < int(t.size()); ++i) {
@@ -606,6 +657,10 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             }
             if (!closesConcat.empty() && closesConcat[size_t(i)]) {
                 out += QStringLiteral("))");
+                break;
+            }
+            if (!needsAlias.empty() && needsAlias[size_t(i)]) {
+                out += QStringLiteral(") korva_sub%1").arg(++aliases);
                 break;
             }
             out += tok.text;

@@ -134,6 +134,10 @@ private slots:
                                         << QByteArray("i") << "int -9223372036854775808";
         QTest::newRow("unsigned") << QByteArray("i") << QVariant(4000000000u) << QByteArray("i") << "int 4000000000";
         QTest::newRow("bool into an integer") << QByteArray("i") << QVariant(true) << QByteArray("i") << "int 1";
+        QTest::newRow("day number into a timestamp") << QByteArray("ts") << QVariant(45717.5) << QByteArray("ts")
+                                                     << dayCell(QDateTime(QDate(2025, 3, 1), QTime(12, 0)));
+        QTest::newRow("day number into a date") << QByteArray("d") << QVariant(qlonglong(45717)) << QByteArray("d")
+                                                << dayCell(QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
         QTest::newRow("bool into a boolean") << QByteArray("bo") << QVariant(false) << QByteArray("bo") << "int 0";
         QTest::newRow("double") << QByteArray("f") << QVariant(0.1) << QByteArray("f") << "float 0.10000000000000001";
         QTest::newRow("double, every digit") << QByteArray("f") << QVariant(1.0 / 3) << QByteArray("f")
