@@ -759,6 +759,8 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 out += QStringLiteral("max");
             } else if (up == "LEAST" && called && !ctx.server()) {
                 out += QStringLiteral("min");
+            } else if (up == "TRIM" && called && ctx.server()) {
+                out += QStringLiteral("korva_trim");  // the server's parser turns trim( into its own btrim
             } else if (tok.text == QLatin1String("korva_concat") && ctx.server()) {
                 out += QStringLiteral("korva_cat(concat");
             } else if (ddl && serverType(up)) {

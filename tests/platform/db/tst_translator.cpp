@@ -135,6 +135,7 @@ private slots:
         row("routine without parens") << "select KORVA.PKG_TESTE.EMPRESA from dual" << "7";
         row("block of two") << "BEGIN KORVA.PKG_TESTE.SET_EMPRESA(3); END;" << "";
         row("minus") << "select 1 from dual minus select 2 from dual" << "1";
+        row("trims") << "select trim('  a  '), ltrim('xxa', 'x'), rtrim('a  '), trim('   ') from dual" << "a|a|a|<null>";
         row("subqueries in from without alias") << "select count(*) from (select id_cte from korva_fis.cte), (select 1 x from dual) where 1 = 1" << "3";
         row("subquery with alias") << "select max(s.id_cte) from (select id_cte from korva_fis.cte) s" << "3";
         row("comment and literal colon") << "select 'a:b' /* :x */ from dual -- :y" << "a:b";
