@@ -21,6 +21,12 @@ class TstTranslator : public QObject
 
     // Rows as "a|b;c|d" (NULL as <null>, numbers in their shortest form).
     QString run(const QString &sql, const QVariantList &values = {}) { return runOn(c, sql, values); }
+    // A row of a table that runs on each engine: named "engine: case", with the engine as its first column.
+    static QTestData &engineRow(const QString &engine, const char *name)
+    {
+        return QTest::newRow(qPrintable(engine + QStringLiteral(": ") + QLatin1String(name))) << engine;
+    }
+
     static QString runOn(Connection *c, const QString &sql, const QVariantList &values = {})
     {
         const ResultSet r = c->exec(sql, values);
@@ -100,7 +106,7 @@ private slots:
 
     void addCases(const QString &engine)
     {
-        const auto row = [&engine](const char *name) -> QTestData & { return QTest::newRow(qPrintable(engine + ": " + name)) << engine; };
+        const auto row = [&engine](const char *name) -> QTestData & { return engineRow(engine, name); };
         row("dual") << "select 1 from dual" << "1";
         row("schema names any case") << "select count(*) from KORVA_FIS.cte" << "3";
         row("concat skips null") << "select 'a' || NULL || 'b' from dual" << "ab";
@@ -240,7 +246,7 @@ private slots:
 
     void addErrors(const QString &engine)
     {
-        const auto row = [&engine](const char *name) -> QTestData & { return QTest::newRow(qPrintable(engine + ": " + name)) << engine; };
+        const auto row = [&engine](const char *name) -> QTestData & { return engineRow(engine, name); };
         row("outer join") << "select 1 from korva_fis.cte a, dual b where a.id_cte (+) = 1" << "(+) outer join";
         row("rownum") << "select 1 from dual where rownum = 1" << "ROWNUM";
         row("connect by") << "select 1 from dual connect by 1 = 1" << "CONNECT BY";
