@@ -114,10 +114,14 @@ void Connection::execRaw(const QByteArray &sql)
     m_engine->execute(sql);
 }
 
+int Connection::lockTimeout() const
+{
+    return m_engine->lockTimeout();
+}
+
 void Connection::setLockTimeout(int ms)
 {
-    m_lockTimeoutMs = std::max(0, ms);
-    m_engine->setLockTimeout(m_lockTimeoutMs);
+    m_engine->setLockTimeout(std::max(0, ms));
 }
 
 double Connection::statementDate()

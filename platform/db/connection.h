@@ -94,7 +94,7 @@ public:
     void startTransaction();
     void commit();
     void rollback();
-    int lockTimeout() const { return m_lockTimeoutMs; }
+    int lockTimeout() const;
     void setLockTimeout(int ms);
 
     // The statement's SYSDATE: one value from the start of the top-level statement to its end.
@@ -145,7 +145,6 @@ private:
     std::unordered_map<quint64, StatementSlot> m_cache;
     int m_depth = 0;                        // top-level statement nesting (routines run inside)
     std::optional<double> m_statementDate;  // SYSDATE of the running top-level statement
-    int m_lockTimeoutMs = 5000;
     QString m_serverSettings;               // the user and NLS settings the server last got
     QString m_implicitSavepoint;            // a SAVEPOINT that opened the transaction: its RELEASE commits
 };

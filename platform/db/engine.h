@@ -79,6 +79,7 @@ public:
 
     // How long a lock held by another session is waited for before ORA-00054.
     virtual void setLockTimeout(int ms) = 0;
+    virtual int lockTimeout() const = 0;
     // Whether a table (or view) of this name exists; names as the translation writes them ("korva_fis.cte").
     virtual bool hasTable(const QString &name) = 0;
     // Whether a column of this name (upper case) is declared as a date in some table or view.

@@ -867,6 +867,11 @@ void PostgresEngine::rollbackToSavepointQuietly(const QByteArray &name) noexcept
     }
 }
 
+int PostgresEngine::lockTimeout() const
+{
+    return m_link->lockTimeoutMs;
+}
+
 void PostgresEngine::setLockTimeout(int ms)
 {
     Link &l = *m_link;

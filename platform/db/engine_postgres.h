@@ -33,6 +33,7 @@ public:
     void rollbackToSavepointQuietly(const QByteArray &name) noexcept override;
 
     void setLockTimeout(int ms) override;
+    int lockTimeout() const override;
     bool hasTable(const QString &name) override;
     bool isDateColumn(const QString &upperName) override;
 

@@ -155,6 +155,21 @@ void SqliteStatement::bind(const QVariantList &values)
     }
 }
 
+// Runs a catalogue query with the name as ?1: SQLITE_ROW when it finds a row, SQLITE_DONE when not, else the
+// error's code.
+int findName(sqlite3 *db, const char *sql, const QString &name)
+{
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
 } // namespace
 
 bool SqliteEngine::fileHasTable(const QString &path, const QString &table)
@@ -162,15 +177,8 @@ bool SqliteEngine::fileHasTable(const QString &path, const QString &table)
     sqlite3 *db = openOrThrow(path, openTarget(path, true));
     // Another session's commit may hold the file for a moment: wait for it as any connection does.
     sqlite3_busy_timeout(db, configuredLockTimeoutMs());
-    sqlite3_stmt *s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &s, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray name = table.toUtf8();
-        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(s);
-    }
+    const int rc = findName(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", table);
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(s);
     sqlite3_close(db);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throw DatabaseError(QStringLiteral("Cannot read database %1: %2").arg(path, msg));
@@ -281,19 +289,11 @@ void SqliteEngine::setLockTimeout(int ms)
 
 bool SqliteEngine::hasTable(const QString &name)
 {
-    sqlite3_stmt *s = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(m_db,
-                           "SELECT 1 FROM (SELECT name, type FROM sqlite_schema UNION ALL SELECT name, type FROM "
-                           "sqlite_temp_schema) WHERE type IN ('table', 'view') AND name = ?1",
-                           -1, &s, nullptr)
-        == SQLITE_OK) {
-        const QByteArray n = name.toUtf8();
-        sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        found = sqlite3_step(s) == SQLITE_ROW;
-    }
-    sqlite3_finalize(s);
-    return found;
+    return findName(m_db,
+                    "SELECT 1 FROM (SELECT name, type FROM sqlite_schema UNION ALL SELECT name, type FROM "
+                    "sqlite_temp_schema) WHERE type IN ('table', 'view') AND name = ?1",
+                    name)
+           == SQLITE_ROW;
 }
 
 bool SqliteEngine::isDateColumn(const QString &upperName)

@@ -31,6 +31,7 @@ public:
     void rollbackQuietly() noexcept override;
     void rollbackToSavepointQuietly(const QByteArray &name) noexcept override;
     void setLockTimeout(int ms) override;
+    int lockTimeout() const override { return m_lockTimeoutMs; }
     bool hasTable(const QString &name) override;
     bool isDateColumn(const QString &upperName) override;
 

@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 
-
 namespace korva::erp {
 
 using korva::db::Connection;
@@ -77,21 +76,17 @@ public:
             "'korva_fis.cte_titulo_receber', 'korva_fis.cte_viagem_pedido', 'korva_fis.cte_carta_frete')"));
         for (const auto &r : rs.rows) {
             m_create << r.at(1).toString();
-            native(QStringLiteral("DROP INDEX \"%1\"").arg(r.at(0).toString()));
+            c.execRaw(QStringLiteral("DROP INDEX \"%1\"").arg(r.at(0).toString()).toUtf8());
         }
     }
     void restore()
     {
         for (const QString &sql : std::as_const(m_create))
-            native(sql);
+            m_c.execRaw(sql.toUtf8());
         m_create.clear();
     }
 
 private:
-    void native(const QString &sql)
-    {
-        m_c.execRaw(sql.toUtf8());
-    }
     Connection &m_c;
     QStringList m_create;
 };
