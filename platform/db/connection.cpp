@@ -1,8 +1,10 @@
 // A database connection in the ERP's dialect.
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
+#include "platform/db/engine_postgres.h"
 #include "platform/db/engine_sqlite.h"
 #include "platform/db/oradate.h"
+#include "platform/db/routinecall.h"
 #include "platform/db/routines.h"
 #include "platform/db/translator.h"
 #include "platform/errors.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 
 namespace korva::db {
@@ -47,17 +50,42 @@ bool Connection::fileHasTable(const QString &path, const QString &table)
     return SqliteEngine::fileHasTable(path, table);
 }
 
-Connection::Connection(Session *owner, const QString &path) : m_session(owner), m_path(path)
+Connection::Connection(Session *owner, const QString &path, const QString &password)
+    : m_session(owner), m_path(path)
 {
-    m_engine = openEngine(this, path);
-    if (m_engine->kind() == EngineKind::PostgreSQL)
+    m_engine = openEngine(this, path, password);
+    if (m_engine->kind() == EngineKind::PostgreSQL) {
         prepareServerSession();
+        serverClock = [this] { return serverTime(); };
+    }
     setLockTimeout(configuredLockTimeoutMs());
     // The session's national settings start as the process's (client and server are one process here).
     const QLocale locale;
     m_nls.decimalSeparator = locale.decimalPoint().at(0);
     m_nls.groupSeparator = locale.groupSeparator().isEmpty() ? QChar(u' ') : locale.groupSeparator().at(0);
     createSessionObjects();
+}
+
+// SYSDATE as the server gives it, for the routines that run in the client.
+QDateTime Connection::serverTime()
+{
+    syncServerSettings();  // an earlier pinned clock let go
+    auto s = m_engine->prepare("SELECT korva_compat.korva_sysdate()");
+    s->step();
+    return fromOraDate(s->real(0));
+}
+
+void Connection::pinClock(const QDateTime &at)
+{
+    const bool server = m_engine->kind() == EngineKind::PostgreSQL;
+    m_pinnedClock = at;
+    if (at.isValid())
+        serverClock = [at] { return at; };
+    else if (server)
+        serverClock = [this] { return serverTime(); };
+    else
+        serverClock = [] { return QDateTime::currentDateTime(); };
+    m_serverClockKnown = false;  // the server's SYSDATE follows before the next statement
 }
 
 Connection::~Connection()
@@ -95,9 +123,59 @@ void Connection::prepareServerSession()
     execRaw("SET search_path = korva_compat, pg_catalog, public");
 }
 
-// What the server's functions read of the session: the user and the national settings, sent when changed.
+// A package variable's setting on the server: "korva.state_" and its key with '.' as '_'
+// ("pkg_korva.empresa" is korva.state_pkg_korva_empresa). Empty for a key no setting can name.
+static QString stateSetting(const QString &key)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z0-9_.]+$"));
+    return plain.match(key).hasMatch() ? QStringLiteral("korva.state_") + QString(key).replace(QLatin1Char('.'), QLatin1Char('_'))
+                                       : QString();
+}
+
+// A package variable as the server's functions read it: a number or text; empty for NULL.
+static QString stateText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 17);
+    return v.toString();
+}
+
+// What the server's functions read of the session: the user, the national settings and the ERP package
+// variables (which the routines, run in the client, keep in state()), sent when changed.
 void Connection::syncServerSettings()
 {
+    auto &server = static_cast<PostgresEngine &>(*m_engine);
+    const auto send = [this](const QString &setting, const QString &value) {
+        auto s = m_engine->prepare("SELECT set_config(?1, ?2, false)");
+        s->bind({setting, value});  // NULL sets it empty
+        s->step();
+    };
+    // A rollback takes back the settings made inside what it undid: what the server holds is unknown then.
+    if (server.rollbacks() != m_rollbacksSeen) {
+        m_rollbacksSeen = server.rollbacks();
+        m_serverSettings.clear();
+        m_serverStateKnown = false;
+        m_serverClockKnown = false;
+    }
+    if (!m_serverClockKnown) {
+        send(QStringLiteral("korva.clock"),
+             m_pinnedClock.isValid() ? m_pinnedClock.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+        m_serverClockKnown = true;
+    }
+    if (!m_serverStateKnown || m_state != m_serverState) {
+        for (auto it = m_state.keyBegin(); it != m_state.keyEnd(); ++it)
+            m_stateKeysSent.insert(*it);
+        for (const QString &key : std::as_const(m_stateKeysSent)) {
+            const QString setting = stateSetting(key);
+            const QString value = stateText(m_state.value(key));
+            if (!setting.isEmpty() && (!m_serverStateKnown || value != stateText(m_serverState.value(key))))
+                send(setting, value);
+        }
+        m_serverState = m_state;
+        m_serverStateKnown = true;
+    }
     const QString wanted = m_userName + QChar(0) + m_nls.decimalSeparator + m_nls.groupSeparator + m_nls.dateFormat;
     if (wanted == m_serverSettings)
         return;
@@ -106,6 +184,7 @@ void Connection::syncServerSettings()
     s->bind({m_userName.isEmpty() ? QStringLiteral(" ") : m_userName, QString(m_nls.decimalSeparator),
              QString(m_nls.groupSeparator), m_nls.dateFormat});
     s->step();
+    static_cast<PostgresEngine &>(*m_engine).setNationalSettings(m_nls);
     m_serverSettings = wanted;
 }
 
@@ -134,10 +213,20 @@ double Connection::statementDate()
 }
 
 // The definitions live in the database (a plain table), the rows in each connection's TEMP schema.
+// The name of the session table a definition creates ("korva.clausula_in"), or empty.
+static QString sessionTableOf(const QString &ddl)
+{
+    static const QRegularExpression table(QStringLiteral("^CREATE\\s+TEMP(?:ORARY)?\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"([^\"]+)\""),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return table.match(ddl.trimmed()).captured(1);
+}
+
 void Connection::defineSessionObject(const QString &ddl)
 {
     execRaw("CREATE TABLE IF NOT EXISTS korva_session_object (seq INTEGER PRIMARY KEY, ddl TEXT NOT NULL)");
     execRaw(ddl.toUtf8());
+    if (const QString t = sessionTableOf(ddl); !t.isEmpty())
+        registerSessionTable(t);
     auto s = m_engine->prepare("INSERT INTO korva_session_object (seq, ddl) "
                                "SELECT COALESCE(MAX(seq), 0) + 1, ?1 FROM korva_session_object");
     s->bind({ddl});
@@ -153,14 +242,22 @@ void Connection::createSessionObjects()
     while (s->step())
         ddl << s->bytes(0).toByteArray();
     s.reset();
-    for (const QByteArray &d : ddl)
+    for (const QByteArray &d : ddl) {
         execRaw(d);
+        if (const QString t = sessionTableOf(QString::fromUtf8(d)); !t.isEmpty())
+            registerSessionTable(t);
+    }
 }
 
 void Connection::installRoutine(const QString &name)
 {
     if (m_engine->kind() == EngineKind::SQLite)
         static_cast<SqliteEngine &>(*m_engine).installRoutine(name);
+}
+
+EngineKind Connection::engineKind() const
+{
+    return m_engine->kind();
 }
 
 bool Connection::inTransaction() const
@@ -225,6 +322,8 @@ Statement Connection::prepare(const TranslatedStatement &st)
     if (!slot.idle.empty()) {
         s = std::move(slot.idle.back());
         slot.idle.pop_back();
+    } else if (st.call && m_engine->kind() == EngineKind::PostgreSQL) {
+        s = std::make_unique<RoutineCallStatement>(*this, *st.call);
     } else {
         s = m_engine->prepare(st.sql);
     }
@@ -298,10 +397,6 @@ ResultSet Connection::run(const Translation &tr, const QVariantList &values)
 {
     ResultSet result;
     for (const TranslatedStatement &st : tr.statements) {
-        if (st.call && m_engine->kind() == EngineKind::PostgreSQL) {
-            callProcedure(*st.call, values);
-            continue;
-        }
         Statement s = prepare(st);
         s->bind(values);
         // a procedure call is a SELECT underneath, but gives no rows to its caller
@@ -325,7 +420,7 @@ ResultSet Connection::run(const Translation &tr, const QVariantList &values)
 }
 
 // Arguments as a routine gets them from SQLite: numbers as double, dates as day numbers, empty text as NULL.
-void Connection::callProcedure(const ProcedureCall &call, const QVariantList &values)
+QVariant Connection::callClientSide(const ProcedureCall &call, const QVariantList &values)
 {
     QVariantList args;
     args.reserve(qsizetype(call.args.size()));
@@ -358,7 +453,9 @@ void Connection::callProcedure(const ProcedureCall &call, const QVariantList &va
             args << v;
         }
     }
-    routines::call(*this, call.routine, args);
+    const QVariant result = routines::call(*this, call.routine, args);
+    syncServerSettings();  // what the routine set, for the statements after it
+    return result;
 }
 
 bool Connection::isDateColumn(const QString &upperName)

@@ -144,10 +144,11 @@ std::shared_ptr<const Translation> Query::translation()
 {
     // Kept until the SQL or the routine registry changes: a reopen skips joining and hashing the text.
     const EngineKind engine = db().connection()->engine().kind();
-    if (!m_translation || m_translationGeneration != routines::generation() || m_translationEngine != engine) {
+    const int generation = routines::generation() + sessionTablesGeneration();
+    if (!m_translation || m_translationGeneration != generation || m_translationEngine != engine) {
         m_translation = translate(sqlText(), engine);
         m_translationEngine = engine;
-        m_translationGeneration = routines::generation();
+        m_translationGeneration = generation;
     }
     return m_translation;
 }
@@ -337,6 +338,11 @@ void Query::execSql()
     const auto tr = translation();
     const QVariantList values = m_params.boundValues();
     m_rowsAffected = 0;
+    if (tr->access() == Access::Control) {
+        // SAVEPOINT, RELEASE, COMMIT ...: the connection keeps SQLite's meaning of them on every engine
+        c->exec(sqlText(), values);
+        return;
+    }
     AtomicStatement unit(*c, *tr);
     int affected = 0;
     for (const TranslatedStatement &st : tr->statements) {

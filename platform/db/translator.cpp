@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -455,6 +456,7 @@ struct Context {
 struct Calls {
     bool routine = false;        // any routine or sequence
     bool writingRoutine = false; // one that may change data (NEXTVAL, a routine not declared a reader)
+    bool locksRows = false;      // SELECT ... FOR UPDATE
 };
 
 QString quotedName(const QString &n)
@@ -510,6 +512,8 @@ void rewriteDecode(Tokens &t)
             c.insert(c.end(), g.begin(), g.end());
             c.push_back({TokenKind::Op, QStringLiteral(")")});
         };
+        // in parentheses: an index's expression needs them
+        c.push_back({TokenKind::Op, QStringLiteral("(")});
         c.push_back({TokenKind::Word, QStringLiteral("CASE")});
         size_t a = 1;
         for (; a + 1 < args.size(); a += 2) {
@@ -528,6 +532,7 @@ void rewriteDecode(Tokens &t)
             group(args[a]);
         }
         word("END");
+        c.push_back({TokenKind::Op, QStringLiteral(")")});
         t.erase(t.begin() + i, t.begin() + close + 1);
         t.insert(t.begin() + i, c.begin(), c.end());
     }
@@ -597,6 +602,17 @@ std::vector<bool> unnamedSubqueries(const Tokens &t)
 }
 
 
+// A quoted name in upper case is Oracle's unquoted name ("NOME" is NOME); the server folds unquoted names
+// to lower case, so there it is quoted in lower case (still quoted: it may be a reserved word). Any other
+// quoted name keeps its case.
+QString nameOn(const Context &ctx, const Token &tok)
+{
+    static const QRegularExpression upper(QStringLiteral("^\"[A-Z][A-Z0-9_$#]*\"$"));
+    if (ctx.server() && tok.kind == TokenKind::QuotedIdent && upper.match(tok.text).hasMatch())
+        return tok.text.toLower();
+    return tok.text;
+}
+
 QString rewrite(Tokens t, const Context &ctx, Calls &calls)
 {
     if (ctx.server())
@@ -604,13 +620,24 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
     rewriteConcat(t);
     // On the server a chain is concat(), which skips NULLs as Oracle's || does; korva_cat gives NULL for an
     // empty result and refuses one beyond 4000 characters.
-    std::vector<bool> closesConcat;
+    // A parameter that is a whole operand has no type for the server to infer (concat takes "any"): it is
+    // text, as || makes every operand.
+    std::vector<bool> closesConcat, textOperand;
     if (ctx.server()) {
         closesConcat.assign(t.size(), false);
+        textOperand.assign(t.size(), false);
         for (int i = 0; i < int(t.size()); ++i) {
             const int open = t[i].kind == TokenKind::Word && t[i].text == QLatin1String("korva_concat") ? nextSig(t, i) : -1;
-            if (const int close = open >= 0 ? matchParen(t, open) : -1; close >= 0)
-                closesConcat[size_t(close)] = true;
+            const int close = open >= 0 ? matchParen(t, open) : -1;
+            if (close < 0)
+                continue;
+            closesConcat[size_t(close)] = true;
+            for (int k = nextSig(t, open); k >= 0 && k < close; k = nextSig(t, k)) {
+                const int before = prevSig(t, k), after = nextSig(t, k);
+                if (t[k].kind == TokenKind::Param && (before == open || t[before].isOp(","))
+                    && (after == close || t[after].isOp(",")))
+                    textOperand[size_t(k)] = true;
+            }
         }
     }
     const bool ddl = ctx.server() && (firstWord(t) == QLatin1String("CREATE") || firstWord(t) == QLatin1String("ALTER"));
@@ -631,7 +658,10 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             break;
         case TokenKind::Param: {
             const int k = paramIndex(ctx, tok.text);
-            out += QLatin1Char('?') + QString::number(k);
+            if (!textOperand.empty() && textOperand[size_t(i)])
+                out += QStringLiteral("CAST(?%1 AS text)").arg(k);
+            else
+                out += QLatin1Char('?') + QString::number(k);
             break;
         }
         case TokenKind::DoubleColon:
@@ -667,6 +697,19 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             break;
         case TokenKind::QuotedIdent:
         case TokenKind::Word: {
+            // SELECT ... FOR UPDATE [NOWAIT]: the rows a read-then-write goes on stay the reader's until it
+            // ends. The server locks them; SQLite's writer already holds the whole database, so it goes.
+            if (const int u = tok.isWord("FOR") ? nextSig(t, i) : -1; u >= 0 && t[u].isWord("UPDATE")) {
+                const int rest = nextSig(t, u);
+                const bool nowait = rest >= 0 && t[rest].isWord("NOWAIT");
+                if ((rest >= 0 && !nowait) || (nowait && nextSig(t, rest) >= 0))
+                    unsupported(QStringLiteral("FOR UPDATE with OF, WAIT or SKIP LOCKED"));
+                calls.locksRows = true;
+                if (ctx.server())
+                    out += nowait ? QStringLiteral("FOR UPDATE NOWAIT") : QStringLiteral("FOR UPDATE");
+                i = int(t.size());
+                break;
+            }
             // dotted chain
             std::vector<int> parts{i};
             int end = i;
@@ -714,7 +757,15 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             if (parts.size() >= 2 && isErpSchema(names[0])) {
                 // the server has the schemas themselves
                 const QString table = (names[0] + QLatin1Char('.') + names[1]).toLower();
-                out += ctx.server() ? table : quotedName(table);
+                const int before = prevSig(t, i);
+                if (!ctx.server())
+                    out += quotedName(table);
+                else if (ddl && before >= 0 && t[before].isWord("INDEX"))
+                    out += names[1].toLower();  // the server puts an index in its table's schema
+                else if (isSessionTable(table))
+                    out += QStringLiteral("pg_temp.") + quotedName(table);
+                else
+                    out += table;
                 for (int k = 2; k < names.size(); ++k)
                     out += QLatin1Char('.') + t[parts[k]].text;
                 i = end;
@@ -724,13 +775,13 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 for (int k = 0; k < int(parts.size()); ++k) {
                     if (k)
                         out += QLatin1Char('.');
-                    out += t[parts[k]].text;
+                    out += nameOn(ctx, t[parts[k]]);
                 }
                 i = end;
                 break;
             }
             if (tok.kind == TokenKind::QuotedIdent) {
-                out += tok.text;
+                out += nameOn(ctx, tok);
                 break;
             }
             const QString up = tok.upper();
@@ -869,6 +920,58 @@ std::optional<ProcedureCall> plainCall(const QString &routine, const Tokens &t, 
     return call;
 }
 
+// SELECT pkg.fn[(plain arguments)] [[AS] alias] FROM DUAL: one routine's value, which a server engine gets
+// from the connection running the routine itself.
+std::optional<ProcedureCall> selectOfOneCall(const Tokens &t, const Context &ctx)
+{
+    std::vector<int> sig;
+    for (int i = 0; i < int(t.size()); ++i)
+        if (t[i].kind != TokenKind::Space && t[i].kind != TokenKind::Comment)
+            sig.push_back(i);
+    if (sig.size() < 4 || !t[sig[0]].isWord("SELECT") || !t[sig[sig.size() - 1]].isWord("DUAL")
+        || !t[sig[sig.size() - 2]].isWord("FROM"))
+        return std::nullopt;
+    // the routine's dotted name
+    size_t k = 1;
+    QStringList chain;
+    while (k < sig.size() && t[sig[k]].kind == TokenKind::Word) {
+        chain << t[sig[k]].text.toLower();
+        if (k + 1 < sig.size() && t[sig[k + 1]].isOp(".")) {
+            k += 2;
+            continue;
+        }
+        ++k;
+        break;
+    }
+    if (chain.isEmpty() || !routines::find(chain.join(QLatin1Char('.'))))
+        return std::nullopt;
+    int callEnd = sig[k - 1];  // the last token of the call
+    if (k < sig.size() && t[sig[k]].isOp("(")) {
+        callEnd = matchParen(t, sig[k]);
+        if (callEnd < 0)
+            return std::nullopt;
+        while (k < sig.size() && sig[k] <= callEnd)
+            ++k;
+    }
+    // then at most an alias before FROM DUAL
+    const size_t from = sig.size() - 2;
+    // named as Oracle names it: an unquoted name in upper case
+    QString column = chain.join(QLatin1Char('.')).toUpper();
+    if (k < from && t[sig[k]].isWord("AS"))
+        ++k;
+    if (k + 1 == from && (t[sig[k]].kind == TokenKind::Word || t[sig[k]].kind == TokenKind::QuotedIdent)) {
+        const Token &alias = t[sig[k]];
+        column = alias.kind == TokenKind::QuotedIdent ? alias.text.mid(1, alias.text.size() - 2) : alias.text.toUpper();
+        ++k;
+    }
+    if (k != from)
+        return std::nullopt;
+    auto call = plainCall(chain.join(QLatin1Char('.')), Tokens(t.begin() + sig[1], t.begin() + callEnd + 1), ctx);
+    if (call)
+        call->column = column;
+    return call;
+}
+
 TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
 {
     static quint64 nextId = 0;
@@ -883,7 +986,9 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
             if (tk.kind == TokenKind::QuotedIdent && tk.text.size() >= 2)
                 st.quotedNames << tk.text.mid(1, tk.text.size() - 2);
         st.sql = rewrite(t, ctx, calls).toUtf8();
-        st.access = calls.writingRoutine ? Access::Write : Access::Read;
+        st.access = calls.writingRoutine || calls.locksRows ? Access::Write : Access::Read;
+        if (ctx.server())
+            st.call = selectOfOneCall(t, ctx);
     } else if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "DROP" || w == "ALTER") {
         st.sql = rewrite(t, ctx, calls).toUtf8();
         st.access = Access::Write;
@@ -1112,6 +1217,32 @@ bool isErpSchema(const QString &name)
     return schemas.contains(name.toUpper());
 }
 
+static QSet<QString> &sessionTables()
+{
+    static QSet<QString> names;
+    return names;
+}
+static int sessionTablesChanges = 0;
+
+int sessionTablesGeneration()
+{
+    return sessionTablesChanges;
+}
+
+void registerSessionTable(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (sessionTables().contains(lower))
+        return;
+    sessionTables().insert(lower);
+    ++sessionTablesChanges;
+}
+
+bool isSessionTable(const QString &name)
+{
+    return sessionTables().contains(name.toLower());
+}
+
 std::shared_ptr<const Translation> translate(const QString &sql, EngineKind engine)
 {
     struct Cache {
@@ -1121,13 +1252,14 @@ std::shared_ptr<const Translation> translate(const QString &sql, EngineKind engi
         std::shared_ptr<const Translation> last;
     };
     static Cache caches[2];
-    static int cacheGeneration = -1;
-    if (cacheGeneration != routines::generation()) {
+    static int cacheGeneration = -1, cacheSessionTables = -1;
+    if (cacheGeneration != routines::generation() || cacheSessionTables != sessionTablesChanges) {
         for (Cache &c : caches) {
             c.bySql.clear();
             c.last.reset();
         }
         cacheGeneration = routines::generation();
+        cacheSessionTables = sessionTablesChanges;
     }
     Cache &cache = caches[engine == EngineKind::PostgreSQL ? 1 : 0];
     if (cache.last && sql == cache.lastSql)

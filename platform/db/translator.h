@@ -42,8 +42,9 @@ enum class Access {
     Control,  // transaction control (SAVEPOINT, COMMIT, ...) and PRAGMA: runs as it stands
 };
 
-// A procedure call whose arguments are plain values (parameters, literals, NULL): on a server the
-// connection runs the routine itself, inside the caller's unit, with no statement sent.
+// A procedure call, or a SELECT of one function's value FROM DUAL, whose arguments are plain values
+// (parameters, literals, NULL): on a server the connection runs the routine itself, inside the caller's
+// unit, with no statement sent.
 struct ProcedureCall {
     struct Argument {
         int param = 0;     // 1-based place in the bound values, or 0 for a literal
@@ -51,6 +52,7 @@ struct ProcedureCall {
     };
     QString routine;  // lower case, dotted
     std::vector<Argument> args;
+    QString column;   // for SELECT fn(...) FROM DUAL: the result column's name; empty for a procedure
 };
 
 struct TranslatedStatement {
@@ -79,6 +81,15 @@ struct Translation {
 
 // Cached by engine and statement text; throws korva::DatabaseError for unsupported constructs.
 std::shared_ptr<const Translation> translate(const QString &sql, EngineKind engine = EngineKind::SQLite);
+
+// The session's own tables (the ERP's global temporary tables), by their qualified lower-case names
+// ("korva.clausula_in"). On the server they live in the session's temporary schema, so references to them
+// are translated there; SQLite finds its TEMP tables first by itself. Registered when a connection
+// creates them.
+void registerSessionTable(const QString &name);
+bool isSessionTable(const QString &name);
+// Increases whenever a session table is registered: translations made before are stale.
+int sessionTablesGeneration();
 
 // The six schemas whose qualified names map to tables.
 bool isErpSchema(const QString &name);

@@ -15,7 +15,7 @@ QString withDatabase(const QString &uri, const QString &name)
 }
 } // namespace
 
-ServerDatabase::ServerDatabase() : m_server(qEnvironmentVariable("KORVA_TEST_PG"))
+ServerDatabase::ServerDatabase(const QString &templateName) : m_server(qEnvironmentVariable("KORVA_TEST_PG"))
 {
     if (m_server.isEmpty())
         return;
@@ -23,7 +23,8 @@ ServerDatabase::ServerDatabase() : m_server(qEnvironmentVariable("KORVA_TEST_PG"
     m_name = QStringLiteral("korva_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
     auto admin = korva::db::openEngine(nullptr, m_server);
     admin->execute("DROP DATABASE IF EXISTS " + m_name.toUtf8() + " WITH (FORCE)");
-    admin->execute("CREATE DATABASE " + m_name.toUtf8());
+    admin->execute("CREATE DATABASE " + m_name.toUtf8()
+                   + (templateName.isEmpty() ? QByteArray() : " TEMPLATE " + templateName.toUtf8()));
     m_uri = withDatabase(m_server, m_name);
 }
 

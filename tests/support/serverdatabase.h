@@ -10,13 +10,15 @@ namespace korva::test {
 class ServerDatabase
 {
 public:
-    ServerDatabase();
+    // A new empty database, or a copy of `templateName` (a database no session is connected to).
+    explicit ServerDatabase(const QString &templateName = {});
     ~ServerDatabase();
     ServerDatabase(const ServerDatabase &) = delete;
     ServerDatabase &operator=(const ServerDatabase &) = delete;
 
     // Empty when no server is configured.
     QString uri() const { return m_uri; }
+    QString name() const { return m_name; }
 
 private:
     QString m_server;

@@ -92,9 +92,6 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, sql);
         QFETCH(QString, expected);
-        if (engine == QLatin1String("postgresql") && sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
-            && sql.contains(QLatin1String("pkg_teste"), Qt::CaseInsensitive))
-            QSKIP("routines called inside statements need bodies on the server");
         QString got;
         try {
             got = runOn(byEngine.value(engine), sql);
@@ -108,6 +105,9 @@ private slots:
     {
         const auto row = [&engine](const char *name) -> QTestData & { return engineRow(engine, name); };
         row("dual") << "select 1 from dual" << "1";
+        row("quoted upper-case name is the plain name") << "select \"NOME\" from korva_fis.cte where \"ID_CTE\" = 2" << "Beta";
+        row("for update") << "select nome from korva_fis.cte where id_cte = 2 for update" << "Beta";
+        row("for update nowait") << "select nome from korva_fis.cte where id_cte = 2 for update nowait" << "Beta";
         row("schema names any case") << "select count(*) from KORVA_FIS.cte" << "3";
         row("concat skips null") << "select 'a' || NULL || 'b' from dual" << "ab";
         row("concat with column alias") << "select '(' || to_char(id_cte,'09') || ') ' || nome NOME from korva_fis.cte where id_cte = 1" << "( 01) ação";
@@ -250,6 +250,7 @@ private slots:
         row("outer join") << "select 1 from korva_fis.cte a, dual b where a.id_cte (+) = 1" << "(+) outer join";
         row("rownum") << "select 1 from dual where rownum = 1" << "ROWNUM";
         row("connect by") << "select 1 from dual connect by 1 = 1" << "CONNECT BY";
+        row("for update of") << "select id_cte from korva_fis.cte for update of nome" << "FOR UPDATE with OF";
         row("assignment") << "BEGIN :x := 1; END;" << ":= assignment";
         row("missing sequence") << "select korva.sq_nada.nextval from dual" << "ORA-02289";
         row("routine error") << "BEGIN korva.pkg_teste.falha; END;" << "ORA-20001: Fatura já fechada";
@@ -322,6 +323,50 @@ private slots:
             got = e.message();
         }
         c->nls() = before;
+        QCOMPARE(got, expected);
+    }
+
+    // A bound number or date stays one where the statement gives it no type (a function's argument), so a
+    // session with Brazilian national settings does not read 1.5 as text with a decimal comma.
+    void boundValuesKeepTheirType_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        for (const QString &engine : byEngine.keys()) {
+            engineRow(engine, "round") << "select round(:v, 1) from dual" << QVariant(1.25) << "1.3";
+            engineRow(engine, "nvl") << "select nvl(:v, 0) + 1 from dual" << QVariant(1.5) << "2.5";
+            engineRow(engine, "nvl of null") << "select nvl(:v, 0) + 1 from dual" << QVariant() << "1";
+            engineRow(engine, "whole number") << "select trunc(:v / 7) from dual" << QVariant(qlonglong(15)) << "2";
+            engineRow(engine, "text in a number column")
+                << "select count(*) from korva_fis.cte where valor = :v" << QVariant(QStringLiteral("20")) << "1";
+            engineRow(engine, "number in a text column")
+                << "select count(*) from korva_fis.cte where nome = :v" << QVariant(2.5) << "0";
+            engineRow(engine, "one value in two contexts")
+                << "select :v || 'x' from korva_fis.cte where nome = :v" << QVariant(QStringLiteral("Beta")) << "Betax";
+            engineRow(engine, "date") << "select to_char(:v, 'DD/MM/YYYY') from dual"
+                                      << QVariant(QDate(2025, 3, 15)) << "15/03/2025";
+        }
+    }
+
+    void boundValuesKeepTheirType()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, sql);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        Connection *e = byEngine.value(engine);
+        const NlsSettings before = e->nls();
+        e->nls().decimalSeparator = QLatin1Char(',');
+        e->nls().groupSeparator = QLatin1Char('.');
+        QString got;
+        try {
+            got = runOn(e, sql, {value});
+        } catch (const korva::DatabaseError &err) {
+            got = err.message();
+        }
+        e->nls() = before;
         QCOMPARE(got, expected);
     }
 
