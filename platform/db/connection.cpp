@@ -1,13 +1,19 @@
 // A database connection in the ERP's dialect.
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
+#include "platform/db/engine_postgres.h"
 #include "platform/db/engine_sqlite.h"
 #include "platform/db/oradate.h"
+#include "platform/db/routinecall.h"
+#include "platform/db/routines.h"
 #include "platform/db/translator.h"
 #include "platform/errors.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 
 namespace korva::db {
@@ -44,9 +50,14 @@ bool Connection::fileHasTable(const QString &path, const QString &table)
     return SqliteEngine::fileHasTable(path, table);
 }
 
-Connection::Connection(Session *owner, const QString &path) : m_session(owner), m_path(path)
+Connection::Connection(Session *owner, const QString &path, const QString &password)
+    : m_session(owner), m_path(path)
 {
-    m_engine = openEngine(this, path);
+    m_engine = openEngine(this, path, password);
+    if (m_engine->kind() == EngineKind::PostgreSQL) {
+        prepareServerSession();
+        serverClock = [this] { return serverTime(); };
+    }
     setLockTimeout(configuredLockTimeoutMs());
     // The session's national settings start as the process's (client and server are one process here).
     const QLocale locale;
@@ -55,9 +66,126 @@ Connection::Connection(Session *owner, const QString &path) : m_session(owner), 
     createSessionObjects();
 }
 
+// SYSDATE as the server gives it, for the routines that run in the client.
+QDateTime Connection::serverTime()
+{
+    syncServerSettings();  // an earlier pinned clock let go
+    auto s = m_engine->prepare("SELECT korva_compat.korva_sysdate()");
+    s->step();
+    return fromOraDate(s->real(0));
+}
+
+void Connection::pinClock(const QDateTime &at)
+{
+    const bool server = m_engine->kind() == EngineKind::PostgreSQL;
+    m_pinnedClock = at;
+    if (at.isValid())
+        serverClock = [at] { return at; };
+    else if (server)
+        serverClock = [this] { return serverTime(); };
+    else
+        serverClock = [] { return QDateTime::currentDateTime(); };
+    m_serverClockKnown = false;  // the server's SYSDATE follows before the next statement
+}
+
 Connection::~Connection()
 {
     m_cache.clear();  // the statements go before their engine
+}
+
+// The Oracle functions live in the server's korva_compat schema, next to the six ERP schemas. The first
+// session that finds them missing or older than this program installs them, one session at a time.
+void Connection::prepareServerSession()
+{
+    QFile file(QStringLiteral(":/db/sql/korva_compat.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("korva_compat.sql is missing from this build"));
+    QByteArray script = file.readAll();
+    for (const QString &schema : erpSchemas())
+        script += "\nCREATE SCHEMA IF NOT EXISTS " + schema.toLower().toUtf8() + ";";
+    const QByteArray version = QCryptographicHash::hash(script, QCryptographicHash::Sha256).toHex();
+    m_engine->begin(true);
+    try {
+        execRaw("SELECT pg_advisory_xact_lock(7346521)");
+        auto s = m_engine->prepare("SELECT obj_description(to_regnamespace('korva_compat'), 'pg_namespace')");
+        const QByteArray installed = s->step() ? s->bytes(0).toByteArray() : QByteArray();
+        s.reset();
+        if (installed != version) {
+            execRaw(script);
+            execRaw("COMMENT ON SCHEMA korva_compat IS '" + version + "'");
+        }
+        m_engine->commit();
+    } catch (...) {
+        m_engine->rollbackQuietly();
+        throw;
+    }
+    // ahead of pg_catalog, so that Oracle's TRUNC, ROUND, SUBSTR, ... win over the server's own
+    execRaw("SET search_path = korva_compat, pg_catalog, public");
+}
+
+// A package variable's setting on the server: "korva.state_" and its key with '.' as '_'
+// ("pkg_korva.empresa" is korva.state_pkg_korva_empresa). Empty for a key no setting can name.
+static QString stateSetting(const QString &key)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z0-9_.]+$"));
+    return plain.match(key).hasMatch() ? QStringLiteral("korva.state_") + QString(key).replace(QLatin1Char('.'), QLatin1Char('_'))
+                                       : QString();
+}
+
+// A package variable as the server's functions read it: a number or text; empty for NULL.
+static QString stateText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 17);
+    return v.toString();
+}
+
+// What the server's functions read of the session: the user, the national settings and the ERP package
+// variables (which the routines, run in the client, keep in state()), sent when changed.
+void Connection::syncServerSettings()
+{
+    auto &server = static_cast<PostgresEngine &>(*m_engine);
+    const auto send = [this](const QString &setting, const QString &value) {
+        auto s = m_engine->prepare("SELECT set_config(?1, ?2, false)");
+        s->bind({setting, value});  // NULL sets it empty
+        s->step();
+    };
+    // A rollback takes back the settings made inside what it undid: what the server holds is unknown then.
+    if (server.rollbacks() != m_rollbacksSeen) {
+        m_rollbacksSeen = server.rollbacks();
+        m_serverSettings.clear();
+        m_serverStateKnown = false;
+        m_serverClockKnown = false;
+    }
+    if (!m_serverClockKnown) {
+        send(QStringLiteral("korva.clock"),
+             m_pinnedClock.isValid() ? m_pinnedClock.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+        m_serverClockKnown = true;
+    }
+    if (!m_serverStateKnown || m_state != m_serverState) {
+        for (auto it = m_state.keyBegin(); it != m_state.keyEnd(); ++it)
+            m_stateKeysSent.insert(*it);
+        for (const QString &key : std::as_const(m_stateKeysSent)) {
+            const QString setting = stateSetting(key);
+            const QString value = stateText(m_state.value(key));
+            if (!setting.isEmpty() && (!m_serverStateKnown || value != stateText(m_serverState.value(key))))
+                send(setting, value);
+        }
+        m_serverState = m_state;
+        m_serverStateKnown = true;
+    }
+    const QString wanted = m_userName + QChar(0) + m_nls.decimalSeparator + m_nls.groupSeparator + m_nls.dateFormat;
+    if (wanted == m_serverSettings)
+        return;
+    auto s = m_engine->prepare("SELECT set_config('korva.user', ?1, false), set_config('korva.nls_decimal', ?2, false), "
+                               "set_config('korva.nls_group', ?3, false), set_config('korva.nls_date_format', ?4, false)");
+    s->bind({m_userName.isEmpty() ? QStringLiteral(" ") : m_userName, QString(m_nls.decimalSeparator),
+             QString(m_nls.groupSeparator), m_nls.dateFormat});
+    s->step();
+    static_cast<PostgresEngine &>(*m_engine).setNationalSettings(m_nls);
+    m_serverSettings = wanted;
 }
 
 void Connection::execRaw(const QByteArray &sql)
@@ -85,10 +213,20 @@ double Connection::statementDate()
 }
 
 // The definitions live in the database (a plain table), the rows in each connection's TEMP schema.
+// The name of the session table a definition creates ("korva.clausula_in"), or empty.
+static QString sessionTableOf(const QString &ddl)
+{
+    static const QRegularExpression table(QStringLiteral("^CREATE\\s+TEMP(?:ORARY)?\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"([^\"]+)\""),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return table.match(ddl.trimmed()).captured(1);
+}
+
 void Connection::defineSessionObject(const QString &ddl)
 {
     execRaw("CREATE TABLE IF NOT EXISTS korva_session_object (seq INTEGER PRIMARY KEY, ddl TEXT NOT NULL)");
     execRaw(ddl.toUtf8());
+    if (const QString t = sessionTableOf(ddl); !t.isEmpty())
+        registerSessionTable(t);
     auto s = m_engine->prepare("INSERT INTO korva_session_object (seq, ddl) "
                                "SELECT COALESCE(MAX(seq), 0) + 1, ?1 FROM korva_session_object");
     s->bind({ddl});
@@ -104,14 +242,22 @@ void Connection::createSessionObjects()
     while (s->step())
         ddl << s->bytes(0).toByteArray();
     s.reset();
-    for (const QByteArray &d : ddl)
+    for (const QByteArray &d : ddl) {
         execRaw(d);
+        if (const QString t = sessionTableOf(QString::fromUtf8(d)); !t.isEmpty())
+            registerSessionTable(t);
+    }
 }
 
 void Connection::installRoutine(const QString &name)
 {
     if (m_engine->kind() == EngineKind::SQLite)
         static_cast<SqliteEngine &>(*m_engine).installRoutine(name);
+}
+
+EngineKind Connection::engineKind() const
+{
+    return m_engine->kind();
 }
 
 bool Connection::inTransaction() const
@@ -176,6 +322,8 @@ Statement Connection::prepare(const TranslatedStatement &st)
     if (!slot.idle.empty()) {
         s = std::move(slot.idle.back());
         slot.idle.pop_back();
+    } else if (st.call && m_engine->kind() == EngineKind::PostgreSQL) {
+        s = std::make_unique<RoutineCallStatement>(*this, *st.call);
     } else {
         s = m_engine->prepare(st.sql);
     }
@@ -202,7 +350,7 @@ int Connection::cachedStatementCount() const
 
 ResultSet Connection::exec(const QString &sql, const QVariantList &values)
 {
-    const auto tr = translate(sql);
+    const auto tr = translate(sql, m_engine->kind());
     if (tr->access() == Access::Control && m_depth == 0)
         return execControl(*tr, values);
     AtomicStatement unit(*this, *tr);
@@ -271,6 +419,45 @@ ResultSet Connection::run(const Translation &tr, const QVariantList &values)
     return result;
 }
 
+// Arguments as a routine gets them from SQLite: numbers as double, dates as day numbers, empty text as NULL.
+QVariant Connection::callClientSide(const ProcedureCall &call, const QVariantList &values)
+{
+    QVariantList args;
+    args.reserve(qsizetype(call.args.size()));
+    for (const ProcedureCall::Argument &a : call.args) {
+        const QVariant v = a.param > 0 ? values.value(a.param - 1) : a.literal;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::Bool:
+        case QMetaType::Float:
+            args << v.toDouble();
+            break;
+        case QMetaType::QDate:
+            args << toOraDate(v.toDate());
+            break;
+        case QMetaType::QDateTime:
+            args << toOraDate(v.toDateTime());
+            break;
+        case QMetaType::QString:
+            args << (v.toString().isEmpty() ? QVariant() : v);
+            break;
+        case QMetaType::QByteArray:
+            args << (v.toByteArray().isEmpty() ? QVariant() : v);
+            break;
+        default:
+            args << v;
+        }
+    }
+    const QVariant result = routines::call(*this, call.routine, args);
+    syncServerSettings();  // what the routine set, for the statements after it
+    return result;
+}
+
 bool Connection::isDateColumn(const QString &upperName)
 {
     return m_engine->isDateColumn(upperName);
@@ -296,6 +483,8 @@ void AtomicStatement::begin(Access access, bool needsUnit)
         return;
     }
     m_c.m_statementDate.reset();
+    if (m_c.m_engine->kind() == EngineKind::PostgreSQL)
+        m_c.syncServerSettings();
     // One plain statement is atomic in the engine itself, and a writing one takes its write lock as it
     // starts. Inside a transaction, a unit that writes needs a savepoint to undo only itself; on an engine
     // where any failure spoils the transaction, every statement does.

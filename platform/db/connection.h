@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +18,7 @@ namespace korva::db {
 
 class Engine;
 class EngineStatement;
+enum class EngineKind;
 
 class Session;
 struct Translation;
@@ -67,7 +69,7 @@ class Connection
 public:
     // Opens the database `path` names: a SQLite file (created if missing; one this process cannot write
     // is opened read-only) or a postgresql:// server.
-    Connection(Session *owner, const QString &path);
+    Connection(Session *owner, const QString &path, const QString &password = {});
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -85,12 +87,21 @@ public:
     void setUserName(const QString &u) { m_userName = u; }
     NlsSettings &nls() { return m_nls; }
     QVariantHash &state() { return m_state; }  // package variables of the ERP routines
-    // The database server's clock (tests may move it).
+    // The database server's clock, as the routines run in the client read it (tests may move it; on a
+    // server, pinClock also moves the server's SYSDATE).
     std::function<QDateTime()> serverClock = [] { return QDateTime::currentDateTime(); };
+    // Stops the clock at `at` for this session (an invalid time lets it run again).
+    void pinClock(const QDateTime &at);
+
+    // Runs a routine call with plain arguments in this process, with `values` bound (what a server engine
+    // gets in place of such a statement): its value, or null for a procedure.
+    QVariant callClientSide(const struct ProcedureCall &call, const QVariantList &values);
+    QDateTime pinnedClock() const { return m_pinnedClock; }
 
     // Transactions. Outside one, every statement commits by itself. A transaction takes the write lock
     // when it starts; a database busy in another session is waited for lockTimeout() and then refused.
     bool inTransaction() const;
+    EngineKind engineKind() const;
     void startTransaction();
     void commit();
     void rollback();
@@ -128,6 +139,9 @@ private:
     friend class AtomicStatement;
     void release(std::unique_ptr<EngineStatement> stmt, StatementSlot *slot);
     void createSessionObjects();
+    void prepareServerSession();
+    void syncServerSettings();
+    QDateTime serverTime();
     ResultSet execControl(const Translation &tr, const QVariantList &values);
     ResultSet run(const Translation &tr, const QVariantList &values);
 
@@ -142,6 +156,13 @@ private:
     std::unordered_map<quint64, StatementSlot> m_cache;
     int m_depth = 0;                        // top-level statement nesting (routines run inside)
     std::optional<double> m_statementDate;  // SYSDATE of the running top-level statement
+    QString m_serverSettings;               // the user and NLS settings the server last got
+    QVariantHash m_serverState;             // the package variables the server last got
+    QSet<QString> m_stateKeysSent;
+    bool m_serverStateKnown = false;
+    QDateTime m_pinnedClock;
+    bool m_serverClockKnown = true;         // a new session's server has no pinned clock
+    quint64 m_rollbacksSeen = 0;
     QString m_implicitSavepoint;            // a SAVEPOINT that opened the transaction: its RELEASE commits
 };
 

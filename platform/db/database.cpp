@@ -47,7 +47,7 @@ void Database::open()
         path = param(QStringLiteral("PATH"));
     if (path.isEmpty())
         throw DatabaseError(QStringLiteral("Database %1: no server name in its parameters").arg(m_name));
-    m_connection = m_session->openConnection(path);
+    m_connection = m_session->openConnection(path, param(QStringLiteral("PASSWORD")));
     m_attached = false;
     m_connection->setUserName(param(QStringLiteral("USER NAME")));
     if (afterConnect) {

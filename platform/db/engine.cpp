@@ -42,10 +42,10 @@ bool namesPassword(const QString &name)
     return isServerName(name) && serverNameHasPassword(name);
 }
 
-std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name)
+std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name, const QString &password)
 {
     if (isServerName(name))
-        return openPostgresEngine(name);
+        return openPostgresEngine(name, password);
     return std::make_unique<SqliteEngine>(owner, name);
 }
 

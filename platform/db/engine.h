@@ -87,8 +87,8 @@ public:
 };
 
 // The engine a database name asks for: a postgresql:// (or postgres://) URI is a server, anything else a
-// SQLite file. `owner` is the connection the engine's functions call back into.
-std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name);
+// SQLite file. `owner` is the connection the engine's functions call back into; `password` is a server's.
+std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name, const QString &password = {});
 bool isServerName(const QString &name);
 // The name as messages and logs may show it: a server name without its password.
 QString shownName(const QString &name);

@@ -1,6 +1,8 @@
 // The PostgreSQL engine over libpq: one server session, its prepared statements, and the errors in the
 // layer's words.
 #include "platform/db/engine_postgres.h"
+#include "platform/db/connection.h"
+#include "platform/db/oraformat.h"
 #include "platform/db/oradate.h"
 #include "platform/errors.h"
 
@@ -27,7 +29,34 @@ namespace {
 
 // Type OIDs are fixed in every cluster (pg_type.dat); the server headers that name them are not needed.
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
-              kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+              kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700, kText = 25,
+              kUnknown = 705;
+
+// The type a bound value asks for where the server found no type of its own: numbers and dates keep theirs
+// instead of being read as text with the session's national settings. 0: the value has none to give.
+Oid typeOfValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        return kNumeric;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return kTimestamp;
+    default:
+        return 0;
+    }
+}
 
 // How a result column's text is read.
 enum class Kind { Integer, Float, Numeric, Bool, Blob, Date, Text };
@@ -148,8 +177,10 @@ qsizetype dollarQuoteEnd(const QByteArray &sql, qsizetype i)
 }
 
 // ?1, ?2 ... become $1, $2 ... where the server reads SQL: not in literals, quoted names or comments.
-// A ? followed by no digit (the jsonb operators) stays.
-QByteArray withDollarPlaceholders(const QByteArray &sql)
+// A ? followed by no digit (the jsonb operators) stays. Every occurrence gets a place of its own, so that
+// a value used twice (a column's value and a select item, say) gets each context's type; `sources` tells
+// which ?N each place takes its value from (0-based).
+QByteArray withDollarPlaceholders(const QByteArray &sql, std::vector<int> *sources)
 {
     QByteArray out;
     out.reserve(sql.size());
@@ -173,8 +204,8 @@ QByteArray withDollarPlaceholders(const QByteArray &sql)
         } else if (c == '?' && i + 1 < n && isDigit(sql[i + 1])) {
             while (end < n && isDigit(sql[end]))
                 ++end;
-            out += '$';
-            out.append(sql.constData() + i + 1, end - i - 1);
+            sources->push_back(QByteArray(sql.constData() + i + 1, end - i - 1).toInt() - 1);
+            out += '$' + QByteArray::number(qsizetype(sources->size()));
             i = end;
             continue;
         } else if (isWordChar(c)) {
@@ -200,11 +231,105 @@ QByteArray timestampText(const QDate &d, const QTime &t)
 
 // A bound value as the server receives it; a null QByteArray binds NULL. `format` becomes 1 where the
 // bytes go as they are (a bytea parameter).
-QByteArray parameter(const QVariant &v, Oid type, int *format)
+// A column's type in Oracle's words, as the schema wrote it before the translation gave it the server's
+// ("NUMERIC(15,2)" is NUMBER(15,2), "CHARACTER VARYING(60)" VARCHAR2(60), a timestamp DATE, text CLOB,
+// bytea BLOB); any other type as the server names it.
+QByteArray oracleType(const QByteArray &server)
+{
+    const qsizetype open = server.indexOf('(');
+    const QByteArray base = (open < 0 ? server : server.left(open)).trimmed();
+    const QByteArray size = open < 0 ? QByteArray() : server.mid(open, server.indexOf(')', open) - open + 1);
+    if (base == "NUMERIC")
+        return "NUMBER" + size;
+    if (base == "CHARACTER VARYING")
+        return "VARCHAR2" + size;
+    if (base.startsWith("TIMESTAMP") || base == "DATE")
+        return "DATE";
+    if (base == "TEXT")
+        return "CLOB";
+    if (base == "BYTEA")
+        return "BLOB";
+    return server;
+}
+
+// The Oracle error a constraint's refusal is, ahead of the server's own words: the module's error texts
+// (KORVA.MENSAGEM_ERRO) know the ORA- codes.
+QString oracleCode(const char *sqlState, const QString &message)
+{
+    const QByteArrayView state(sqlState ? sqlState : "");
+    if (state == "23505")
+        return QStringLiteral("ORA-00001: ");
+    if (state == "23502")
+        return QStringLiteral("ORA-01400: ");
+    if (state == "23503")  // a child row left without its parent, or a parent deleted under its children
+        return message.startsWith(QLatin1String("update or delete")) ? QStringLiteral("ORA-02292: ") : QStringLiteral("ORA-02291: ");
+    return {};
+}
+
+// The server folds unquoted names to lower case, Oracle (and so the module) to upper case: a name the
+// server folded reads as Oracle's. A name with upper case in it was quoted and stays.
+QString oracleCase(const QString &name)
+{
+    for (const QChar ch : name)
+        if (!(ch.isDigit() || ch == QLatin1Char('_') || ch == QLatin1Char('$') || ch == QLatin1Char('#')
+              || (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))))
+            return name;
+    return name.toUpper();
+}
+
+bool isNumberType(Oid type)
+{
+    return type == kNumeric || type == kInt2 || type == kInt4 || type == kInt8 || type == kFloat4 || type == kFloat8;
+}
+
+bool isWholeType(Oid type)
+{
+    return type == kInt2 || type == kInt4 || type == kInt8;
+}
+
+bool isWhole(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
+        return true;
+    const double d = v.toDouble();
+    return std::isfinite(d) && d == std::trunc(d);
+}
+
+bool isDateType(Oid type)
+{
+    return type == kTimestamp || type == kTimestampTz || type == kDate;
+}
+
+// Text bound where the server expects a number or a date is read with the session's national settings, as
+// Oracle converts it. A number those settings do not read goes as it is, for the server to read or refuse;
+// a date must be in the session's format (or ISO's), or it is refused as Oracle refuses it.
+std::optional<QByteArray> convertedText(const QString &text, Oid type, const NlsSettings &nls)
+{
+    if (isNumberType(type)) {
+        if (const auto n = parseNumber(text, nls))
+            return QByteArray::number(*n, 'g', QLocale::FloatingPointShortest);
+    } else if (isDateType(type)) {
+        for (const QString &mask : {nls.dateFormat, nls.dateFormat + QStringLiteral(" HH24:MI:SS"),
+                                    QStringLiteral("YYYY-MM-DD HH24:MI:SS"), QStringLiteral("YYYY-MM-DD")})
+            if (const auto d = parseDate(text, mask); d && d->isValid())
+                return timestampText(d->date(), d->time());
+        throw DatabaseError(QStringLiteral("ORA-01861: literal does not match format string"));
+    }
+    return std::nullopt;
+}
+
+QByteArray parameter(const QVariant &v, Oid type, const NlsSettings &nls, int *format)
 {
     *format = 0;
     if (!v.isValid() || v.isNull())
         return {};
+    // The layer's own dates are day numbers (a row read back, a routine's result): where the server expects
+    // a date, a number is one.
+    if ((type == kTimestamp || type == kTimestampTz || type == kDate)
+        && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+        const QDateTime dt = fromOraDate(v.toDouble());
+        return dt.isValid() ? timestampText(dt.date(), dt.time()) : QByteArray();
+    }
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -242,7 +367,11 @@ QByteArray parameter(const QVariant &v, Oid type, int *format)
     }
     default: {
         const QString s = v.toString();
-        return s.isEmpty() ? QByteArray() : s.toUtf8();  // Oracle: the empty string is NULL
+        if (s.isEmpty())
+            return {};  // Oracle: the empty string is NULL
+        if (const auto converted = convertedText(s, type, nls))
+            return *converted;
+        return s.toUtf8();
     }
     }
 }
@@ -423,6 +552,8 @@ struct PostgresEngine::Link
     QHash<quint64, QByteArray> declaredTypes;
     QSet<QString> dateColumns;
     bool dateColumnsRead = false;
+    NlsSettings nls;                        // how bound text becomes a number or a date
+    quint64 rollbacks = 0;                  // ROLLBACKs seen (to a savepoint too)
 
     ~Link() { close(); }
 
@@ -454,7 +585,7 @@ struct PostgresEngine::Link
         QString text = QString::fromUtf8(primary ? primary : conn ? PQerrorMessage(conn) : "").trimmed();
         if (text.isEmpty())
             text = QStringLiteral("The database server did not answer");
-        return DatabaseError(text);
+        return DatabaseError(oracleCode(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr, text) + text);
     }
 
     Result exec(const QByteArray &sql)
@@ -501,6 +632,8 @@ struct PostgresEngine::Link
             declaredTypes.clear();
             dateColumnsRead = false;
         }
+        if (rolledBack)
+            ++rollbacks;
         if (rolledBack && timeoutSetInTransaction)
             applyLockTimeout();
         if (PQtransactionStatus(conn) == PQTRANS_IDLE)
@@ -516,6 +649,24 @@ struct PostgresEngine::Link
             unreleased.push_back(statement);
         else
             execQuietly("DEALLOCATE " + statement);
+    }
+
+    QByteArray nextStatementName() { return "korva_" + QByteArray::number(++lastStatement); }
+
+    // Prepares `sql` as `name` with the given parameter types (0: the server's choice). Inside a transaction
+    // a refused statement must not spoil it, so the attempt has a savepoint of its own. Returns the
+    // server's answer, refusal included.
+    Result tryPrepare(const QByteArray &name, const QByteArray &sql, const std::vector<Oid> &types)
+    {
+        const bool guarded = inTransaction();
+        if (guarded)
+            exec("SAVEPOINT korva_prepare");
+        Result r(PQprepare(connection(), name.constData(), sql.constData(), int(types.size()),
+                           types.empty() ? nullptr : types.data()));
+        if (guarded)
+            exec(succeeded(r.get()) ? QByteArrayLiteral("RELEASE SAVEPOINT korva_prepare")
+                                    : QByteArrayLiteral("ROLLBACK TO SAVEPOINT korva_prepare; RELEASE SAVEPOINT korva_prepare"));
+        return r;
     }
 
     void releasePending()
@@ -549,27 +700,40 @@ namespace {
 class PostgresStatement final : public EngineStatement
 {
 public:
-    PostgresStatement(std::shared_ptr<PostgresEngine::Link> link, QByteArray name, const PGresult *description)
-        : m_link(std::move(link)), m_name(std::move(name))
+    PostgresStatement(std::shared_ptr<PostgresEngine::Link> link, QByteArray sql, std::vector<int> sources,
+                      QByteArray name, const PGresult *description)
+        : m_link(std::move(link)), m_sql(std::move(sql)), m_sources(std::move(sources)), m_name(std::move(name))
     {
-        const int params = PQnparams(description);
-        for (int i = 0; i < params; ++i)
-            m_parameterTypes.push_back(PQparamtype(description, i));
-        m_parameters.resize(size_t(params));
-        m_formats.assign(size_t(params), 0);
-        const int cols = PQnfields(description);
-        for (int c = 0; c < cols; ++c)
-            m_columns.push_back({QString::fromUtf8(PQfname(description, c)), kindOf(PQftype(description, c)),
-                                 PQftable(description, c), PQftablecol(description, c)});
-        m_blobs.resize(size_t(cols));
+        describe(description);
+        m_parameters.resize(m_parameterTypes.size());
+        m_formats.assign(m_parameterTypes.size(), 0);
     }
-    ~PostgresStatement() override { m_link->release(m_name); }
+    // One the server could not type without values (`?1 - 730` going into a date column): prepared at its
+    // first bind, with the types of the values bound.
+    PostgresStatement(std::shared_ptr<PostgresEngine::Link> link, QByteArray sql, std::vector<int> sources)
+        : m_link(std::move(link)), m_sql(std::move(sql)), m_sources(std::move(sources))
+    {
+        m_parameterTypes.assign(m_sources.size(), kUnknown);
+        m_parameters.resize(m_sources.size());
+        m_formats.assign(m_sources.size(), 0);
+    }
+    ~PostgresStatement() override
+    {
+        if (!m_name.isEmpty())
+            m_link->release(m_name);
+    }
 
     void bind(const QVariantList &values) override
     {
+        QVariantList placed;
+        placed.reserve(qsizetype(m_sources.size()));
+        for (int source : m_sources)
+            placed << values.value(source);
+        retypeFor(placed);
         for (size_t i = 0; i < m_parameters.size(); ++i)
-            m_parameters[i] = qsizetype(i) < values.size() ? parameter(values.at(qsizetype(i)), m_parameterTypes[i], &m_formats[i])
-                                                            : QByteArray();
+            m_parameters[i] = qsizetype(i) < placed.size()
+                                  ? parameter(placed.at(qsizetype(i)), m_parameterTypes[i], m_link->nls, &m_formats[i])
+                                  : QByteArray();
     }
 
     bool step() override
@@ -673,6 +837,64 @@ private:
         int number;  // the table's column number
     };
 
+    void describe(const PGresult *description)
+    {
+        m_parameterTypes.clear();
+        for (int i = 0, n = PQnparams(description); i < n; ++i)
+            m_parameterTypes.push_back(PQparamtype(description, i));
+        m_columns.clear();
+        for (int c = 0, n = PQnfields(description); c < n; ++c)
+            m_columns.push_back({oracleCase(QString::fromUtf8(PQfname(description, c))), kindOf(PQftype(description, c)),
+                                 PQftable(description, c), PQftablecol(description, c)});
+        m_blobs.assign(m_columns.size(), std::nullopt);
+    }
+
+    // A parameter with no type from its context (a function's argument, a select list) is text to the
+    // server, and a function then takes its text variant, reading a number with the session's national
+    // settings. The first values bound tell what those positions are: the statement is prepared once
+    // more with their types. Positions typed by a column keep the server's type.
+    void retypeFor(const QVariantList &values)
+    {
+        if (m_retyped)
+            return;
+        m_retyped = true;
+        std::vector<Oid> types(m_parameterTypes.size());
+        bool change = false;
+        for (size_t i = 0; i < types.size(); ++i) {
+            const Oid inferred = m_parameterTypes[i];
+            const QVariant value = qsizetype(i) < values.size() ? values.at(qsizetype(i)) : QVariant();
+            const Oid wanted = typeOfValue(value);
+            // Guessed from an operator's other side (`?1 - 730` takes integer): a date stays a date, a
+            // fraction a fraction.
+            const bool guessedWrong = (isWholeType(inferred) && wanted == kNumeric && !isWhole(value))
+                                      || (isNumberType(inferred) && wanted == kTimestamp);
+            const bool loose = inferred == kText || inferred == kUnknown || guessedWrong;
+            types[i] = loose && wanted ? wanted : inferred == kUnknown ? 0 : inferred;
+            change = change || types[i] != inferred;
+        }
+        const bool deferred = m_name.isEmpty();
+        if (!change && !deferred)
+            return;
+        const QByteArray name = m_link->nextStatementName();
+        const Result prepared = m_link->tryPrepare(name, m_sql, types);
+        if (!succeeded(prepared.get())) {
+            if (deferred) {
+                m_retyped = false;  // tried again with the next values
+                throw m_link->error(prepared.get());
+            }
+            return;  // the types do not fit: it stays as the server first prepared it
+        }
+        const Result description(PQdescribePrepared(m_link->connection(), name.constData()));
+        if (!succeeded(description.get())) {
+            m_link->release(name);
+            throw m_link->error(description.get());
+        }
+        if (!deferred)
+            m_link->release(m_name);
+        m_name = name;
+        describe(description.get());
+    }
+
     bool isColumn(int col) const { return col >= 0 && col < int(m_columns.size()); }
     bool hasCell(int col) const
     {
@@ -686,6 +908,8 @@ private:
 
     void run()
     {
+        if (m_name.isEmpty())
+            bind({});  // a statement prepared at its first bind, run without one
         const size_t n = m_parameters.size();
         std::vector<const char *> values(n);
         std::vector<int> lengths(n);
@@ -710,7 +934,10 @@ private:
     }
 
     std::shared_ptr<PostgresEngine::Link> m_link;
+    QByteArray m_sql;   // with $N placeholders
+    std::vector<int> m_sources;  // the bound value each $N takes
     QByteArray m_name;
+    bool m_retyped = false;
     std::vector<Column> m_columns;
     std::vector<Oid> m_parameterTypes;
     std::vector<QByteArray> m_parameters;  // a null one binds NULL
@@ -753,7 +980,7 @@ QByteArray PostgresStatement::declaredType(int col) const
             cache.insert(k, QByteArray());  // a column dropped meanwhile has no type
         for (int i = 0, n = PQntuples(r.get()); i < n; ++i)
             cache.insert(columnKey(Oid(QByteArray(PQgetvalue(r.get(), i, 0)).toUInt()), QByteArray(PQgetvalue(r.get(), i, 1)).toInt()),
-                         QByteArray(PQgetvalue(r.get(), i, 2)));
+                         oracleType(QByteArray(PQgetvalue(r.get(), i, 2))));
     } catch (const DatabaseError &) {
         return {};
     }
@@ -764,9 +991,14 @@ QByteArray PostgresStatement::declaredType(int col) const
 
 // --- the engine ------------------------------------------------------------------------------------
 
-PostgresEngine::PostgresEngine(const QString &uri) : m_link(std::make_shared<Link>())
+PostgresEngine::PostgresEngine(const QString &uri, const QString &password) : m_link(std::make_shared<Link>())
 {
-    PGconn *conn = PQconnectdb(uri.toUtf8().constData());
+    // The password goes beside the name, so that no name in a message ever holds it; without one, libpq
+    // takes PGPASSWORD or its password file.
+    const QByteArray name = uri.toUtf8(), secret = password.toUtf8();
+    const char *keywords[] = {"dbname", password.isEmpty() ? nullptr : "password", nullptr};
+    const char *values[] = {name.constData(), secret.constData(), nullptr};
+    PGconn *conn = PQconnectdbParams(keywords, values, 1);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString why = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
         PQfinish(conn);
@@ -775,8 +1007,10 @@ PostgresEngine::PostgresEngine(const QString &uri) : m_link(std::make_shared<Lin
     m_link->conn = conn;
     // the server's notices (an IF EXISTS that found nothing) are no part of the program's output
     PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    // A client that dies mid-statement (killed, its machine gone) has the server stop that statement within
+    // a second, instead of holding its locks until the statement would have ended.
     m_link->exec("SET client_encoding = 'UTF8'; SET standard_conforming_strings = on; SET DateStyle = 'ISO, YMD'; "
-                 "SET extra_float_digits = 3");
+                 "SET extra_float_digits = 3; SET client_connection_check_interval = 1000");
     m_link->applyLockTimeout();
 }
 
@@ -789,17 +1023,27 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QByteArray &sql)
 {
     Link &l = *m_link;
     l.releasePending();
-    const QByteArray name = "korva_" + QByteArray::number(++l.lastStatement);
-    const Result prepared(PQprepare(l.connection(), name.constData(), withDollarPlaceholders(sql).constData(), 0, nullptr));
-    if (!succeeded(prepared.get()))
+    const QByteArray name = l.nextStatementName();
+    std::vector<int> sources;
+    QByteArray serverSql = withDollarPlaceholders(sql, &sources);
+    const Result prepared = l.tryPrepare(name, serverSql, {});
+    if (!succeeded(prepared.get())) {
+        // types the values will give: a parameter in an operator the server guessed wrong, or in no
+        // context at all
+        static const QByteArrayView retryable[] = {"42804", "42883", "42P18", "42725", "42P08"};
+        const QByteArrayView state(PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE) ? PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE) : "");
+        if (!sources.empty() && std::find(std::begin(retryable), std::end(retryable), state) != std::end(retryable))
+            return std::make_unique<PostgresStatement>(m_link, std::move(serverSql), std::move(sources));
         throw l.error(prepared.get());
+    }
     const Result description(PQdescribePrepared(l.conn, name.constData()));
     if (!succeeded(description.get())) {
         const DatabaseError e = l.error(description.get());
         l.release(name);
         throw e;
     }
-    return std::make_unique<PostgresStatement>(m_link, name, description.get());
+    return std::make_unique<PostgresStatement>(m_link, std::move(serverSql), std::move(sources), name,
+                                               description.get());
 }
 
 void PostgresEngine::execute(const QByteArray &sql)
@@ -894,6 +1138,16 @@ bool PostgresEngine::hasTable(const QString &name)
     return PQntuples(r.get()) > 0;
 }
 
+quint64 PostgresEngine::rollbacks() const
+{
+    return m_link->rollbacks;
+}
+
+void PostgresEngine::setNationalSettings(const NlsSettings &nls)
+{
+    m_link->nls = nls;
+}
+
 bool PostgresEngine::isDateColumn(const QString &upperName)
 {
     Link &l = *m_link;
@@ -913,9 +1167,9 @@ bool PostgresEngine::isDateColumn(const QString &upperName)
     return l.dateColumns.contains(upperName.toUpper());
 }
 
-std::unique_ptr<Engine> openPostgresEngine(const QString &uri)
+std::unique_ptr<Engine> openPostgresEngine(const QString &uri, const QString &password)
 {
-    return std::make_unique<PostgresEngine>(uri);
+    return std::make_unique<PostgresEngine>(uri, password);
 }
 
 } // namespace korva::db

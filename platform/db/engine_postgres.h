@@ -8,12 +8,14 @@
 
 namespace korva::db {
 
+struct NlsSettings;
+
 class PostgresEngine : public Engine
 {
 public:
     // Connects to `uri` (anything libpq's PQconnectdb takes: a postgresql:// URI or key=value pairs).
     // Throws DatabaseError; the message never repeats a password.
-    explicit PostgresEngine(const QString &uri);
+    explicit PostgresEngine(const QString &uri, const QString &password = {});
     // Statements still alive afterwards fail their next use instead of touching a closed connection.
     ~PostgresEngine() override;
     PostgresEngine(const PostgresEngine &) = delete;
@@ -37,6 +39,11 @@ public:
     bool hasTable(const QString &name) override;
     bool isDateColumn(const QString &upperName) override;
 
+    // How text bound into a number or a date is read (the session's NLS settings).
+    void setNationalSettings(const NlsSettings &nls);
+    // How many rollbacks (whole or to a savepoint) the session has seen: each may take back settings.
+    quint64 rollbacks() const;
+
     // The connection and what it caches, shared with the statements (defined with the engine).
     struct Link;
 
@@ -44,7 +51,7 @@ private:
     std::shared_ptr<Link> m_link;
 };
 
-std::unique_ptr<Engine> openPostgresEngine(const QString &uri);
+std::unique_ptr<Engine> openPostgresEngine(const QString &uri, const QString &password = {});
 // A connection string as a message may show it: any password in it replaced by ***.
 QString shownServerName(const QString &conninfo);
 bool serverNameHasPassword(const QString &conninfo);

@@ -603,12 +603,6 @@ void routineTrampoline(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *call = static_cast<RoutineCall *>(sqlite3_user_data(ctx));
     guarded(ctx, [&] {
-        const Routine *r = routines::find(call->name);
-        if (!r)
-            throw DatabaseError(QStringLiteral("ORA-06550: routine %1 is not defined").arg(call->name.toUpper()));
-        if (argc < r->minArgs || argc > r->maxArgs)
-            throw DatabaseError(
-                QStringLiteral("ORA-06553: wrong number or types of arguments in call to %1").arg(call->name.toUpper()));
         QVariantList args;
         args.reserve(argc);
         for (int i = 0; i < argc; ++i) {
@@ -629,7 +623,7 @@ void routineTrampoline(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                 args << text(argv[i]);
             }
         }
-        const QVariant v = r->fn(*call->connection, args);
+        const QVariant v = routines::call(*call->connection, call->name, args);
         if (!v.isValid() || v.isNull()) {
             sqlite3_result_null(ctx);
         } else if (v.typeId() == QMetaType::QString) {

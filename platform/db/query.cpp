@@ -143,9 +143,12 @@ void Query::clearSql()
 std::shared_ptr<const Translation> Query::translation()
 {
     // Kept until the SQL or the routine registry changes: a reopen skips joining and hashing the text.
-    if (!m_translation || m_translationGeneration != routines::generation()) {
-        m_translation = translate(sqlText());
-        m_translationGeneration = routines::generation();
+    const EngineKind engine = db().connection()->engine().kind();
+    const int generation = routines::generation() + sessionTablesGeneration();
+    if (!m_translation || m_translationGeneration != generation || m_translationEngine != engine) {
+        m_translation = translate(sqlText(), engine);
+        m_translationEngine = engine;
+        m_translationGeneration = generation;
     }
     return m_translation;
 }
@@ -335,6 +338,11 @@ void Query::execSql()
     const auto tr = translation();
     const QVariantList values = m_params.boundValues();
     m_rowsAffected = 0;
+    if (tr->access() == Access::Control) {
+        // SAVEPOINT, RELEASE, COMMIT ...: the connection keeps SQLite's meaning of them on every engine
+        c->exec(sqlText(), values);
+        return;
+    }
     AtomicStatement unit(*c, *tr);
     int affected = 0;
     for (const TranslatedStatement &st : tr->statements) {
@@ -781,7 +789,7 @@ void Query::applyRow(const QStringList &sqlLines, int rowId, int originalId)
     if (text.trimmed().isEmpty())
         throw Error(QStringLiteral("%1: No SQL statement available").arg(objectName()));
     Connection *c = db().connection();
-    const auto tr = translate(text);
+    const auto tr = translate(text, c->engine().kind());
     QVariantList values;
     values.reserve(tr->params.size());
     for (const QString &p : tr->params) {

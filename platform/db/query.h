@@ -2,6 +2,7 @@
 // edit states, and cached updates applied through an update-statement set.
 #pragma once
 
+#include "platform/db/engine.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 
@@ -207,6 +208,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> m_postHooks;
     std::shared_ptr<const struct Translation> m_translation;
     int m_translationGeneration = -1;
+    EngineKind m_translationEngine = EngineKind::SQLite;
     int m_nextHookId = 0;
 };
 

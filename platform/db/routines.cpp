@@ -1,6 +1,7 @@
 // The process-wide routine registry.
 #include "platform/db/routines.h"
 #include "platform/db/session.h"
+#include "platform/errors.h"
 
 #include <QHash>
 
@@ -43,6 +44,16 @@ QStringList names()
 int generation()
 {
     return g_generation;
+}
+
+QVariant call(Connection &c, const QString &name, const QVariantList &args)
+{
+    const Routine *r = find(name);
+    if (!r)
+        throw DatabaseError(QStringLiteral("ORA-06550: routine %1 is not defined").arg(name.toUpper()));
+    if (args.size() < r->minArgs || args.size() > r->maxArgs)
+        throw DatabaseError(QStringLiteral("ORA-06553: wrong number or types of arguments in call to %1").arg(name.toUpper()));
+    return r->fn(c, args);
 }
 
 } // namespace korva::db::routines

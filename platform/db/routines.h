@@ -38,6 +38,9 @@ const Routine *find(const QString &name);
 QStringList names();
 // Increases on every change; the translation cache depends on it.
 int generation();
+// Runs a routine on `c` with its arguments as SQLite would give them (numbers as double, text, null, bytes):
+// ORA-06550 when it is not defined, ORA-06553 for a wrong number of arguments.
+QVariant call(Connection &c, const QString &name, const QVariantList &args);
 
 } // namespace routines
 } // namespace korva::db

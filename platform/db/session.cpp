@@ -34,9 +34,9 @@ Session &Session::defaultSession()
     return s;
 }
 
-Connection *Session::openConnection(const QString &path)
+Connection *Session::openConnection(const QString &path, const QString &password)
 {
-    m_connections.push_back(std::make_unique<Connection>(this, path));
+    m_connections.push_back(std::make_unique<Connection>(this, path, password));
     return m_connections.back().get();
 }
 

@@ -29,7 +29,8 @@ public:
     QString name() const { return m_name; }
 
     // Opens a connection on a database file (":memory:" for a private in-memory one).
-    Connection *openConnection(const QString &path);
+    // `password`: a server's, from the settings (a file has none); never part of a name shown or logged.
+    Connection *openConnection(const QString &path, const QString &password = {});
     void closeConnection(Connection *c);
     bool ownsHandle(DatabaseHandle h) const;
 

@@ -1,11 +1,14 @@
-// Oracle dialect -> SQLite translation, on tokens (never on raw text, so strings and comments are safe).
+// Oracle dialect -> SQLite or PostgreSQL translation, on tokens (never on raw text, so strings and comments are safe).
 #include "platform/db/translator.h"
 #include "platform/db/routines.h"
 #include "platform/db/sqltokens.h"
 #include "platform/errors.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <optional>
 
 namespace korva::db {
 
@@ -439,18 +442,21 @@ std::vector<ColumnHint> selectHints(const Tokens &t)
 // --- statement rewriting ------------------------------------------------------------------------
 
 struct Context {
-    explicit Context(const QStringList &params)
+    Context(const QStringList &params, EngineKind engine) : engine(engine)
     {
         for (int k = 0; k < params.size(); ++k)
             position.insert(params[k].toCaseFolded(), k + 1);
     }
     QHash<QString, int> position;  // parameter name, case-folded -> its ?N
+    EngineKind engine;
+    bool server() const { return engine == EngineKind::PostgreSQL; }
 };
 
 // What the rewriting found a statement to call.
 struct Calls {
     bool routine = false;        // any routine or sequence
     bool writingRoutine = false; // one that may change data (NEXTVAL, a routine not declared a reader)
+    bool locksRows = false;      // SELECT ... FOR UPDATE
 };
 
 QString quotedName(const QString &n)
@@ -466,9 +472,177 @@ int paramIndex(const Context &ctx, const QString &tokenText)
     return ctx.position.value(name.toCaseFolded(), -1);
 }
 
+// --- the server's spelling ---------------------------------------------------------------------
+
+// DECODE(e, s1, r1, ..., [d]) -> CASE WHEN (e) IS NOT DISTINCT FROM (s1) THEN (r1) ... [ELSE (d)] END: DECODE
+// matches NULL with NULL, which = does not. Arguments copied into the CASE are rewritten as they come, so
+// nested DECODEs turn too.
+void rewriteDecode(Tokens &t)
+{
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!t[i].isWord("DECODE"))
+            continue;
+        const int open = nextSig(t, i);
+        const int close = open >= 0 && t[open].isOp("(") ? matchParen(t, open) : -1;
+        if (close < 0)
+            continue;
+        std::vector<Tokens> args(1);
+        int depth = 0;
+        for (int k = open + 1; k < close; ++k) {
+            if (t[k].isOp("("))
+                ++depth;
+            else if (t[k].isOp(")"))
+                --depth;
+            if (depth == 0 && t[k].isOp(",")) {
+                args.emplace_back();
+                continue;
+            }
+            args.back().push_back(t[k]);
+        }
+        if (args.size() < 3)
+            continue;  // the engine names the fault
+        Tokens c;
+        auto word = [&c](const char *w) {
+            c.push_back({TokenKind::Space, QStringLiteral(" ")});
+            c.push_back({TokenKind::Word, QLatin1String(w)});
+            c.push_back({TokenKind::Space, QStringLiteral(" ")});
+        };
+        auto group = [&c](const Tokens &g) {
+            c.push_back({TokenKind::Op, QStringLiteral("(")});
+            c.insert(c.end(), g.begin(), g.end());
+            c.push_back({TokenKind::Op, QStringLiteral(")")});
+        };
+        // in parentheses: an index's expression needs them
+        c.push_back({TokenKind::Op, QStringLiteral("(")});
+        c.push_back({TokenKind::Word, QStringLiteral("CASE")});
+        size_t a = 1;
+        for (; a + 1 < args.size(); a += 2) {
+            word("WHEN");
+            group(args[0]);
+            word("IS");
+            word("NOT");
+            word("DISTINCT");
+            word("FROM");
+            group(args[a]);
+            word("THEN");
+            group(args[a + 1]);
+        }
+        if (a < args.size()) {
+            word("ELSE");
+            group(args[a]);
+        }
+        word("END");
+        c.push_back({TokenKind::Op, QStringLiteral(")")});
+        t.erase(t.begin() + i, t.begin() + close + 1);
+        t.insert(t.begin() + i, c.begin(), c.end());
+    }
+}
+
+// Oracle's column types in the server's words (CREATE and ALTER only).
+std::optional<QString> serverType(const QString &upper)
+{
+    static const QHash<QString, QString> types = {
+        {QStringLiteral("NUMBER"), QStringLiteral("numeric")},  {QStringLiteral("VARCHAR2"), QStringLiteral("varchar")},
+        {QStringLiteral("NVARCHAR2"), QStringLiteral("varchar")}, {QStringLiteral("DATE"), QStringLiteral("timestamp(0)")},
+        {QStringLiteral("CLOB"), QStringLiteral("text")},       {QStringLiteral("LONG"), QStringLiteral("text")},
+        {QStringLiteral("BLOB"), QStringLiteral("bytea")},      {QStringLiteral("RAW"), QStringLiteral("bytea")},
+    };
+    const auto it = types.constFind(upper);
+    return it == types.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+QString firstWord(const Tokens &t);
+
+// Whether the token at i stands in a FROM clause: the first clause word found walking back at its own
+// parenthesis depth is FROM.
+bool inFromClause(const Tokens &t, int i)
+{
+    int depth = 0;
+    for (int k = i - 1; k >= 0; --k) {
+        if (t[k].isOp(")"))
+            ++depth;
+        else if (t[k].isOp("(") && depth-- == 0)
+            return false;
+        if (depth == 0 && t[k].kind == TokenKind::Word) {
+            if (t[k].isWord("FROM"))
+                return true;
+            if (t[k].isWord("SELECT") || t[k].isWord("WHERE") || t[k].isWord("ON") || t[k].isWord("SET")
+                || t[k].isWord("VALUES") || t[k].isWord("BY") || t[k].isWord("HAVING"))
+                return false;
+        }
+    }
+    return false;
+}
+
+// A subquery in FROM with no alias: PostgreSQL 15 wants one, Oracle does not. The close parenthesis of each
+// such subquery is marked, to be followed by a generated alias.
+std::vector<bool> unnamedSubqueries(const Tokens &t)
+{
+    std::vector<bool> marks(t.size(), false);
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!t[i].isOp("("))
+            continue;
+        const int before = prevSig(t, i);
+        const int first = nextSig(t, i);
+        if (before < 0 || first < 0 || !t[first].isWord("SELECT"))
+            continue;
+        if (!t[before].isWord("FROM") && !t[before].isWord("JOIN") && !(t[before].isOp(",") && inFromClause(t, before)))
+            continue;
+        const int close = matchParen(t, i);
+        if (close < 0)
+            continue;
+        const int after = nextSig(t, close);
+        const bool named = after >= 0
+                           && ((t[after].kind == TokenKind::Word && !isKeyword(t[after])) || t[after].isWord("AS")
+                               || t[after].kind == TokenKind::QuotedIdent);
+        if (!named)
+            marks[size_t(close)] = true;
+    }
+    return marks;
+}
+
+
+// A quoted name in upper case is Oracle's unquoted name ("NOME" is NOME); the server folds unquoted names
+// to lower case, so there it is quoted in lower case (still quoted: it may be a reserved word). Any other
+// quoted name keeps its case.
+QString nameOn(const Context &ctx, const Token &tok)
+{
+    static const QRegularExpression upper(QStringLiteral("^\"[A-Z][A-Z0-9_$#]*\"$"));
+    if (ctx.server() && tok.kind == TokenKind::QuotedIdent && upper.match(tok.text).hasMatch())
+        return tok.text.toLower();
+    return tok.text;
+}
+
 QString rewrite(Tokens t, const Context &ctx, Calls &calls)
 {
+    if (ctx.server())
+        rewriteDecode(t);
     rewriteConcat(t);
+    // On the server a chain is concat(), which skips NULLs as Oracle's || does; korva_cat gives NULL for an
+    // empty result and refuses one beyond 4000 characters.
+    // A parameter that is a whole operand has no type for the server to infer (concat takes "any"): it is
+    // text, as || makes every operand.
+    std::vector<bool> closesConcat, textOperand;
+    if (ctx.server()) {
+        closesConcat.assign(t.size(), false);
+        textOperand.assign(t.size(), false);
+        for (int i = 0; i < int(t.size()); ++i) {
+            const int open = t[i].kind == TokenKind::Word && t[i].text == QLatin1String("korva_concat") ? nextSig(t, i) : -1;
+            const int close = open >= 0 ? matchParen(t, open) : -1;
+            if (close < 0)
+                continue;
+            closesConcat[size_t(close)] = true;
+            for (int k = nextSig(t, open); k >= 0 && k < close; k = nextSig(t, k)) {
+                const int before = prevSig(t, k), after = nextSig(t, k);
+                if (t[k].kind == TokenKind::Param && (before == open || t[before].isOp(","))
+                    && (after == close || t[after].isOp(",")))
+                    textOperand[size_t(k)] = true;
+            }
+        }
+    }
+    const bool ddl = ctx.server() && (firstWord(t) == QLatin1String("CREATE") || firstWord(t) == QLatin1String("ALTER"));
+    const std::vector<bool> needsAlias = ctx.server() ? unnamedSubqueries(t) : std::vector<bool>();
+    int aliases = 0;
     QString out;
     out.reserve(int(t.size()) * 6);
     for (int i = 0; i < int(t.size()); ++i) {
@@ -484,7 +658,10 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             break;
         case TokenKind::Param: {
             const int k = paramIndex(ctx, tok.text);
-            out += QLatin1Char('?') + QString::number(k);
+            if (!textOperand.empty() && textOperand[size_t(i)])
+                out += QStringLiteral("CAST(?%1 AS text)").arg(k);
+            else
+                out += QLatin1Char('?') + QString::number(k);
             break;
         }
         case TokenKind::DoubleColon:
@@ -508,10 +685,31 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 out += QStringLiteral("* 1.0 /");
                 break;
             }
+            if (!closesConcat.empty() && closesConcat[size_t(i)]) {
+                out += QStringLiteral("))");
+                break;
+            }
+            if (!needsAlias.empty() && needsAlias[size_t(i)]) {
+                out += QStringLiteral(") korva_sub%1").arg(++aliases);
+                break;
+            }
             out += tok.text;
             break;
         case TokenKind::QuotedIdent:
         case TokenKind::Word: {
+            // SELECT ... FOR UPDATE [NOWAIT]: the rows a read-then-write goes on stay the reader's until it
+            // ends. The server locks them; SQLite's writer already holds the whole database, so it goes.
+            if (const int u = tok.isWord("FOR") ? nextSig(t, i) : -1; u >= 0 && t[u].isWord("UPDATE")) {
+                const int rest = nextSig(t, u);
+                const bool nowait = rest >= 0 && t[rest].isWord("NOWAIT");
+                if ((rest >= 0 && !nowait) || (nowait && nextSig(t, rest) >= 0))
+                    unsupported(QStringLiteral("FOR UPDATE with OF, WAIT or SKIP LOCKED"));
+                calls.locksRows = true;
+                if (ctx.server())
+                    out += nowait ? QStringLiteral("FOR UPDATE NOWAIT") : QStringLiteral("FOR UPDATE");
+                i = int(t.size());
+                break;
+            }
             // dotted chain
             std::vector<int> parts{i};
             int end = i;
@@ -557,7 +755,17 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 break;
             }
             if (parts.size() >= 2 && isErpSchema(names[0])) {
-                out += quotedName((names[0] + QLatin1Char('.') + names[1]).toLower());
+                // the server has the schemas themselves
+                const QString table = (names[0] + QLatin1Char('.') + names[1]).toLower();
+                const int before = prevSig(t, i);
+                if (!ctx.server())
+                    out += quotedName(table);
+                else if (ddl && before >= 0 && t[before].isWord("INDEX"))
+                    out += names[1].toLower();  // the server puts an index in its table's schema
+                else if (isSessionTable(table))
+                    out += QStringLiteral("pg_temp.") + quotedName(table);
+                else
+                    out += table;
                 for (int k = 2; k < names.size(); ++k)
                     out += QLatin1Char('.') + t[parts[k]].text;
                 i = end;
@@ -567,13 +775,13 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 for (int k = 0; k < int(parts.size()); ++k) {
                     if (k)
                         out += QLatin1Char('.');
-                    out += t[parts[k]].text;
+                    out += nameOn(ctx, t[parts[k]]);
                 }
                 i = end;
                 break;
             }
             if (tok.kind == TokenKind::QuotedIdent) {
-                out += tok.text;
+                out += nameOn(ctx, tok);
                 break;
             }
             const QString up = tok.upper();
@@ -598,10 +806,16 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 out += QStringLiteral("DELETE FROM");
             } else if (up == "MINUS") {
                 out += QStringLiteral("EXCEPT");
-            } else if (up == "GREATEST" && called) {
+            } else if (up == "GREATEST" && called && !ctx.server()) {
                 out += QStringLiteral("max");
-            } else if (up == "LEAST" && called) {
+            } else if (up == "LEAST" && called && !ctx.server()) {
                 out += QStringLiteral("min");
+            } else if (up == "TRIM" && called && ctx.server()) {
+                out += QStringLiteral("korva_trim");  // the server's parser turns trim( into its own btrim
+            } else if (tok.text == QLatin1String("korva_concat") && ctx.server()) {
+                out += QStringLiteral("korva_cat(concat");
+            } else if (ddl && serverType(up)) {
+                out += *serverType(up);
             } else if (up == "ROWNUM") {
                 unsupported(QStringLiteral("ROWNUM"));
             } else if (up == "CONNECT" && after >= 0 && t[after].isWord("BY")) {
@@ -656,6 +870,108 @@ QString createSequence(const Tokens &t)
         .arg(QString::number(start - increment, 'g', 17), QString::number(increment, 'g', 17));
 }
 
+// The call's arguments when each is a plain value: a parameter, a number (with its sign), a text or NULL.
+std::optional<ProcedureCall> plainCall(const QString &routine, const Tokens &t, const Context &ctx)
+{
+    ProcedureCall call{routine, {}};
+    int open = -1;
+    for (int i = 0; i < int(t.size()); ++i)
+        if (t[i].isOp("(")) {
+            open = i;
+            break;
+        }
+    if (open < 0)
+        return call;
+    const int close = matchParen(t, open);
+    if (close < 0 || nextSig(t, close) >= 0)
+        return std::nullopt;
+    std::vector<Token> arg;
+    auto take = [&]() -> bool {
+        std::vector<Token> e;
+        for (const Token &tk : arg)
+            if (tk.kind != TokenKind::Space)
+                e.push_back(tk);
+        arg.clear();
+        ProcedureCall::Argument a;
+        const bool negative = e.size() == 2 && e[0].isOp("-") && e[1].kind == TokenKind::Number;
+        if (e.size() == 1 && e[0].kind == TokenKind::Param)
+            a.param = paramIndex(ctx, e[0].text);
+        else if (e.size() == 1 && e[0].kind == TokenKind::Number)
+            a.literal = e[0].text.toDouble();
+        else if (negative)
+            a.literal = -e[1].text.toDouble();
+        else if (e.size() == 1 && e[0].kind == TokenKind::String && e[0].text.size() > 2)
+            a.literal = e[0].text.mid(1, e[0].text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        else if (!(e.size() == 1 && (e[0].isWord("NULL") || e[0].text == QLatin1String("''"))))
+            return false;
+        call.args.push_back(a);
+        return true;
+    };
+    for (int i = open + 1; i < close; ++i) {
+        if (t[i].isOp(",")) {
+            if (!take())
+                return std::nullopt;
+            continue;
+        }
+        arg.push_back(t[i]);
+    }
+    if ((!arg.empty() || !call.args.empty()) && !take())
+        return std::nullopt;
+    return call;
+}
+
+// SELECT pkg.fn[(plain arguments)] [[AS] alias] FROM DUAL: one routine's value, which a server engine gets
+// from the connection running the routine itself.
+std::optional<ProcedureCall> selectOfOneCall(const Tokens &t, const Context &ctx)
+{
+    std::vector<int> sig;
+    for (int i = 0; i < int(t.size()); ++i)
+        if (t[i].kind != TokenKind::Space && t[i].kind != TokenKind::Comment)
+            sig.push_back(i);
+    if (sig.size() < 4 || !t[sig[0]].isWord("SELECT") || !t[sig[sig.size() - 1]].isWord("DUAL")
+        || !t[sig[sig.size() - 2]].isWord("FROM"))
+        return std::nullopt;
+    // the routine's dotted name
+    size_t k = 1;
+    QStringList chain;
+    while (k < sig.size() && t[sig[k]].kind == TokenKind::Word) {
+        chain << t[sig[k]].text.toLower();
+        if (k + 1 < sig.size() && t[sig[k + 1]].isOp(".")) {
+            k += 2;
+            continue;
+        }
+        ++k;
+        break;
+    }
+    if (chain.isEmpty() || !routines::find(chain.join(QLatin1Char('.'))))
+        return std::nullopt;
+    int callEnd = sig[k - 1];  // the last token of the call
+    if (k < sig.size() && t[sig[k]].isOp("(")) {
+        callEnd = matchParen(t, sig[k]);
+        if (callEnd < 0)
+            return std::nullopt;
+        while (k < sig.size() && sig[k] <= callEnd)
+            ++k;
+    }
+    // then at most an alias before FROM DUAL
+    const size_t from = sig.size() - 2;
+    // named as Oracle names it: an unquoted name in upper case
+    QString column = chain.join(QLatin1Char('.')).toUpper();
+    if (k < from && t[sig[k]].isWord("AS"))
+        ++k;
+    if (k + 1 == from && (t[sig[k]].kind == TokenKind::Word || t[sig[k]].kind == TokenKind::QuotedIdent)) {
+        const Token &alias = t[sig[k]];
+        column = alias.kind == TokenKind::QuotedIdent ? alias.text.mid(1, alias.text.size() - 2) : alias.text.toUpper();
+        ++k;
+    }
+    if (k != from)
+        return std::nullopt;
+    auto call = plainCall(chain.join(QLatin1Char('.')), Tokens(t.begin() + sig[1], t.begin() + callEnd + 1), ctx);
+    if (call)
+        call->column = column;
+    return call;
+}
+
 TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
 {
     static quint64 nextId = 0;
@@ -670,7 +986,9 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
             if (tk.kind == TokenKind::QuotedIdent && tk.text.size() >= 2)
                 st.quotedNames << tk.text.mid(1, tk.text.size() - 2);
         st.sql = rewrite(t, ctx, calls).toUtf8();
-        st.access = calls.writingRoutine ? Access::Write : Access::Read;
+        st.access = calls.writingRoutine || calls.locksRows ? Access::Write : Access::Read;
+        if (ctx.server())
+            st.call = selectOfOneCall(t, ctx);
     } else if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "DROP" || w == "ALTER") {
         st.sql = rewrite(t, ctx, calls).toUtf8();
         st.access = Access::Write;
@@ -684,7 +1002,7 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         for (const Token &tk : t)
             if (tk.kind != TokenKind::Space)
                 e.push_back(tk);
-        if (e.size() > 1 && e[1].isWord("SEQUENCE")) {
+        if (e.size() > 1 && e[1].isWord("SEQUENCE") && !ctx.server()) {
             st.sql = createSequence(t).toUtf8();
         } else {
             st.sql = rewrite(t, ctx, calls).toUtf8();
@@ -707,6 +1025,12 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         } else {
             unsupported(QStringLiteral("SET statement"));
         }
+        if (ctx.server() && (e.size() == 6 || e.size() == 3)) {
+            QVariant password;
+            if (e.size() == 6)
+                password = e[5].kind == TokenKind::QuotedIdent ? e[5].text.mid(1, e[5].text.size() - 2) : e[5].text;
+            st.call = ProcedureCall{QStringLiteral("korva.set_role"), {{0, e[2].text.toUpper()}, {0, password}}};
+        }
         const Routine *r = routines::find(QStringLiteral("korva.set_role"));
         calls.routine = true;
         st.access = r && r->readsOnly ? Access::Read : Access::Write;
@@ -725,6 +1049,8 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
             throw DatabaseError(QStringLiteral("ORA-06550: routine %1 is not defined").arg(chain.join(QLatin1Char('.')).toUpper()));
         st.sql = (QStringLiteral("SELECT ") + rewrite(t, ctx, calls)).toUtf8();
         st.access = calls.writingRoutine ? Access::Write : Access::Read;
+        if (ctx.server())
+            st.call = plainCall(chain.join(QLatin1Char('.')), t, ctx);
     } else if (!t.empty()) {
         unsupported(QStringLiteral("statement starting with %1").arg(t.front().text));
     }
@@ -804,7 +1130,7 @@ void refuseSecondStatement(const Tokens &t)
     }
 }
 
-std::shared_ptr<const Translation> translateUncached(const QString &sql)
+std::shared_ptr<const Translation> translateUncached(const QString &sql, EngineKind engine)
 {
     auto tr = std::make_shared<Translation>();
     const Tokens all = tokenize(sql);
@@ -818,7 +1144,7 @@ std::shared_ptr<const Translation> translateUncached(const QString &sql)
     if (t.empty() || t.front().isWord("NULL"))
         throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
     checkParentheses(t);
-    const Context ctx(tr->params);
+    const Context ctx(tr->params, engine);
     const bool isBlock = t.front().isWord("BEGIN") || t.front().isWord("DECLARE");
     if (!isBlock) {
         refuseSecondStatement(t);
@@ -877,38 +1203,79 @@ bool Translation::needsUnit() const
     return statements.size() > 1 || (statements.size() == 1 && statements.front().nested);
 }
 
+QStringList erpSchemas()
+{
+    return {"KORVA", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN", "KORVA_MAT", "KORVA_RH"};
+}
+
 bool isErpSchema(const QString &name)
 {
-    static const QSet<QString> schemas = {"KORVA", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN", "KORVA_MAT", "KORVA_RH"};
+    static const QSet<QString> schemas = [] {
+        const QStringList names = erpSchemas();
+        return QSet<QString>(names.cbegin(), names.cend());
+    }();
     return schemas.contains(name.toUpper());
 }
 
-std::shared_ptr<const Translation> translate(const QString &sql)
+static QSet<QString> &sessionTables()
 {
-    static QHash<QString, std::shared_ptr<const Translation>> cache;
-    static int cacheGeneration = -1;
-    // The statement run last is the likeliest next one (a loop, a reopen): one comparison, no hashing.
-    static QString lastSql;
-    static std::shared_ptr<const Translation> last;
-    if (cacheGeneration != routines::generation()) {
-        cache.clear();
-        last.reset();
+    static QSet<QString> names;
+    return names;
+}
+static int sessionTablesChanges = 0;
+
+int sessionTablesGeneration()
+{
+    return sessionTablesChanges;
+}
+
+void registerSessionTable(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (sessionTables().contains(lower))
+        return;
+    sessionTables().insert(lower);
+    ++sessionTablesChanges;
+}
+
+bool isSessionTable(const QString &name)
+{
+    return sessionTables().contains(name.toLower());
+}
+
+std::shared_ptr<const Translation> translate(const QString &sql, EngineKind engine)
+{
+    struct Cache {
+        QHash<QString, std::shared_ptr<const Translation>> bySql;
+        // The statement run last is the likeliest next one (a loop, a reopen): one comparison, no hashing.
+        QString lastSql;
+        std::shared_ptr<const Translation> last;
+    };
+    static Cache caches[2];
+    static int cacheGeneration = -1, cacheSessionTables = -1;
+    if (cacheGeneration != routines::generation() || cacheSessionTables != sessionTablesChanges) {
+        for (Cache &c : caches) {
+            c.bySql.clear();
+            c.last.reset();
+        }
         cacheGeneration = routines::generation();
+        cacheSessionTables = sessionTablesChanges;
     }
-    if (last && sql == lastSql)
-        return last;
-    auto it = cache.constFind(sql);
+    Cache &cache = caches[engine == EngineKind::PostgreSQL ? 1 : 0];
+    if (cache.last && sql == cache.lastSql)
+        return cache.last;
+    auto it = cache.bySql.constFind(sql);
     std::shared_ptr<const Translation> tr;
-    if (it != cache.constEnd()) {
+    if (it != cache.bySql.constEnd()) {
         tr = *it;
     } else {
-        tr = translateUncached(sql);
-        if (cache.size() > 4096)
-            cache.clear();
-        cache.insert(sql, tr);
+        tr = translateUncached(sql, engine);
+        if (cache.bySql.size() > 4096)
+            cache.bySql.clear();
+        cache.bySql.insert(sql, tr);
     }
-    lastSql = sql;
-    last = tr;
+    cache.lastSql = sql;
+    cache.last = tr;
     return tr;
 }
 

@@ -1,4 +1,4 @@
-// Translation of the ERP's Oracle dialect into SQLite statements.
+// Translation of the ERP's Oracle dialect into SQLite statements (and, with the differences below, PostgreSQL's).
 //
 // What it does: schema-qualified names of the six ERP schemas become quoted table names
 // ("korva_fis.cte"); routine calls (with or without parentheses) become calls of the SQLite functions
@@ -7,13 +7,24 @@
 // named parameters become positional ones (?N, N = place of first appearance); CREATE SEQUENCE and
 // SET ROLE become calls the engine understands. Anything outside this subset fails with a message
 // naming the construct.
+//
+// For PostgreSQL: the schemas are real (korva_fis.cte); || chains become korva_cat(concat(...)); DECODE
+// becomes CASE; sequences are the server's (CREATE SEQUENCE as written; korva_nextval/currval call them with
+// Oracle's errors); GREATEST and LEAST
+// stay; Oracle's column types in CREATE and ALTER become the server's; the Oracle functions, SYSDATE and USER
+// are the korva_compat schema's.
 #pragma once
+
+#include "platform/db/engine.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <QVariant>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korva::db {
@@ -31,8 +42,21 @@ enum class Access {
     Control,  // transaction control (SAVEPOINT, COMMIT, ...) and PRAGMA: runs as it stands
 };
 
+// A procedure call, or a SELECT of one function's value FROM DUAL, whose arguments are plain values
+// (parameters, literals, NULL): on a server the connection runs the routine itself, inside the caller's
+// unit, with no statement sent.
+struct ProcedureCall {
+    struct Argument {
+        int param = 0;     // 1-based place in the bound values, or 0 for a literal
+        QVariant literal;  // double, text or null
+    };
+    QString routine;  // lower case, dotted
+    std::vector<Argument> args;
+    QString column;   // for SELECT fn(...) FROM DUAL: the result column's name; empty for a procedure
+};
+
 struct TranslatedStatement {
-    QByteArray sql;  // UTF-8, ready for sqlite3_prepare
+    QByteArray sql;  // UTF-8, ready for the engine's prepare
     bool isQuery = false;
     Access access = Access::Read;
     // Calls a routine or a sequence, which run statements of their own: SQLite's own statement
@@ -42,6 +66,7 @@ struct TranslatedStatement {
     std::vector<ColumnHint> hints;  // one per select item when the list has no '*'
     // Names written in double quotes ("Razão Social", "Assunto"): a result column so named keeps its case.
     QStringList quotedNames;
+    std::optional<ProcedureCall> call;
 };
 
 struct Translation {
@@ -54,10 +79,20 @@ struct Translation {
     bool needsUnit() const;
 };
 
-// Cached by statement text; throws korva::DatabaseError for unsupported constructs.
-std::shared_ptr<const Translation> translate(const QString &sql);
+// Cached by engine and statement text; throws korva::DatabaseError for unsupported constructs.
+std::shared_ptr<const Translation> translate(const QString &sql, EngineKind engine = EngineKind::SQLite);
+
+// The session's own tables (the ERP's global temporary tables), by their qualified lower-case names
+// ("korva.clausula_in"). On the server they live in the session's temporary schema, so references to them
+// are translated there; SQLite finds its TEMP tables first by itself. Registered when a connection
+// creates them.
+void registerSessionTable(const QString &name);
+bool isSessionTable(const QString &name);
+// Increases whenever a session table is registered: translations made before are stale.
+int sessionTablesGeneration();
 
 // The six schemas whose qualified names map to tables.
 bool isErpSchema(const QString &name);
+QStringList erpSchemas();
 
 } // namespace korva::db

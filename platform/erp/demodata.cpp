@@ -55,10 +55,18 @@ void syncSequences(Connection &c)
         {"korva_fin.sq_titulo_receber_baixa", "KORVA_FIN.TITULO_RECEBER_BAIXA", "SEQUENCIAL_BAIXA"},
         {"korva_fin.sq_instrucao_titulo", "KORVA_FIN.INSTRUCAO_TITULO", "SEQUENCIAL_INSTRUCAO_RECEBER"},
     };
-    for (const auto &f : feeds)
-        c.exec(QStringLiteral("UPDATE korva_sequence SET value = MAX(value, (SELECT NVL(MAX(%1), 0) FROM %2)) "
-                              "WHERE name = '%3'")
-                   .arg(QLatin1String(f[2]), QLatin1String(f[1]), QLatin1String(f[0])));
+    const bool server = c.engineKind() == korva::db::EngineKind::PostgreSQL;
+    for (const auto &f : feeds) {
+        if (server)  // the server's own sequences: the next value follows the highest key
+            c.execRaw(QStringLiteral("SELECT setval('%1', m) FROM (SELECT MAX(%2)::bigint m FROM %3) x "
+                                     "WHERE m >= (SELECT last_value FROM %1)")
+                          .arg(QLatin1String(f[0]), QString::fromLatin1(f[2]).toLower(), QString::fromLatin1(f[1]).toLower())
+                          .toUtf8());
+        else
+            c.exec(QStringLiteral("UPDATE korva_sequence SET value = MAX(value, (SELECT NVL(MAX(%1), 0) FROM %2)) "
+                                  "WHERE name = '%3'")
+                       .arg(QLatin1String(f[2]), QLatin1String(f[1]), QLatin1String(f[0])));
+    }
 }
 
 } // namespace detail
@@ -341,13 +349,19 @@ void loadProducts(Connection &c)
 class DemoSession
 {
 public:
-    DemoSession(Connection &c, const QDate &base) : m_c(c), m_clock(c.serverClock), m_user(c.userName())
+    DemoSession(Connection &c, const QDate &base)
+        : m_c(c), m_clock(c.serverClock), m_pinned(c.pinnedClock()), m_user(c.userName())
     {
-        c.serverClock = [base] { return QDateTime(base, QTime(10, 0)); };
+        c.pinClock(QDateTime(base, QTime(10, 0)));
         c.setUserName(QStringLiteral("KORVA"));
     }
     ~DemoSession()
     {
+        try {
+            m_c.pinClock(m_pinned);
+        } catch (...) {
+            // a connection that failed is closed by the caller; nothing to keep
+        }
         m_c.serverClock = m_clock;
         m_c.setUserName(m_user);
     }
@@ -355,6 +369,7 @@ public:
 private:
     Connection &m_c;
     std::function<QDateTime()> m_clock;
+    QDateTime m_pinned;
     QString m_user;
 };
 
@@ -415,11 +430,42 @@ void loadDemoData(Connection &c, const DemoOptions &options)
         c.commit();
 }
 
+// A server database is filled in one transaction: a run that fails or is killed leaves it as empty as it was.
+static void createDemoOnServer(const QString &uri, const DemoOptions &options, int scaleCtes)
+{
+    if (korva::db::namesPassword(uri))
+        throw Error(QStringLiteral("%1: a password does not go in the database name; give it in PGPASSWORD or "
+                                   "libpq's password file (~/.pgpass)")
+                        .arg(korva::db::shownName(uri)));
+    if (Connection::fileHasTable(uri, QStringLiteral("korva_fis.cte")))
+        throw Error(QStringLiteral("%1 already has an ERP schema: give an empty database").arg(korva::db::shownName(uri)));
+    registerRoutines();
+    auto &session = korva::db::Session::defaultSession();
+    Connection *c = session.openConnection(uri);
+    try {
+        c->startTransaction();
+        createSchema(*c);
+        loadDemoData(*c, options);
+        if (scaleCtes > 0) {
+            DemoSession asOfBase(*c, baseDateOf(options));
+            addScaleData(*c, scaleCtes);
+        }
+        c->commit();
+    } catch (...) {
+        if (c->inTransaction())
+            c->rollback();
+        session.closeConnection(c);
+        throw;
+    }
+    session.closeConnection(c);
+}
+
 void createDemoDatabase(const QString &path, const DemoOptions &options, int scaleCtes, bool force)
 {
-    // The schema script and the routines called inside statements are SQLite's so far.
-    if (korva::db::isServerName(path))
-        throw Error(QStringLiteral("A PostgreSQL database cannot be created yet: give a file name"));
+    if (korva::db::isServerName(path)) {
+        createDemoOnServer(path, options, scaleCtes);
+        return;
+    }
     if (QFileInfo::exists(path) && !force)
         throw Error(QStringLiteral("%1 already exists (use --force to replace it)").arg(path));
     // Built under another name in the same folder and renamed when complete: a run that is killed or fails

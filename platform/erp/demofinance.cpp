@@ -38,7 +38,8 @@ QString demoCep(Connection &c, int city, int street)
                             .arg(QLatin1String(dc.cepPrefixo))
                             .arg(10 + (street * 7) % 89, 2, 10, QLatin1Char('0'))
                             .arg((street * 37) % 1000, 3, 10, QLatin1Char('0'));
-    c.exec(QStringLiteral("INSERT OR IGNORE INTO KORVA_FIN.CEP (CEP, CODIGO_CIDADE) VALUES (:cep, :cidade)"),
+    c.exec(QStringLiteral("INSERT INTO KORVA_FIN.CEP (CEP, CODIGO_CIDADE) SELECT :cep, :cidade FROM DUAL "
+                          "WHERE NOT EXISTS (SELECT 1 FROM KORVA_FIN.CEP WHERE CEP = :cep)"),
            {cep, city + 1});
     return cep;
 }

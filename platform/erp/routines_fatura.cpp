@@ -29,6 +29,8 @@ struct Fatura
     bool descontaQuebra = false;
 };
 
+// Locked until the caller's transaction ends: a second session closing or cancelling the same invoice waits,
+// then sees what the first one did.
 Fatura loadFatura(Connection &c, double id)
 {
     const QVariantHash r =
@@ -36,7 +38,7 @@ Fatura loadFatura(Connection &c, double id)
             QStringLiteral("SELECT NUMERO_FATURA, SITUACAO, CODIGO_EMPRESA, ID_ENTIDADE_TOMADOR, "
                            "DATA_EMISSAO, DATA_VENCIMENTO, SEQUENCIAL_CONTA_CORRENTE, "
                            "ID_ESPECIE_COBRANCA, CODIGO_INSTRUCAO, SEQUENCIAL_TITULO_CONVERTIDO, "
-                           "DESCONTA_QUEBRA_PESO FROM KORVA_FIS.CTE_FATURA WHERE ID_CTE_FATURA = :id"),
+                           "DESCONTA_QUEBRA_PESO FROM KORVA_FIS.CTE_FATURA WHERE ID_CTE_FATURA = :id FOR UPDATE"),
             {id});
     if (r.isEmpty())
         raiseApp(20001, QStringLiteral("Fatura %1 não encontrada.").arg(numberText(id)));

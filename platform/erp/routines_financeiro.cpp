@@ -1,6 +1,7 @@
 // Routines of the KORVA_FIN schema: nosso número, open and updated amounts, the printed cedente code
 // and the instalment text of a title.
 #include "platform/erp/routinehelpers.h"
+#include "platform/db/oradate.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -12,13 +13,14 @@ using korva::db::Connection;
 
 namespace {
 
+// The title and the counter's row are locked as they are read: two sessions never take the same number.
 QVariant geraNossoNumero(Connection &c, const QVariantList &a)
 {
     const double seq = num(a.value(0), -1);
     const QVariantHash t =
         row(c,
             QStringLiteral("SELECT NUMERO_TITULO, NUMERO_TITULO_BANCO, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE "
-                           "FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :s"),
+                           "FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :s FOR UPDATE"),
             {seq});
     if (t.isEmpty())
         raiseApp(20020, QStringLiteral("Título a receber %1 não encontrado.").arg(numberText(seq)));
@@ -29,7 +31,7 @@ QVariant geraNossoNumero(Connection &c, const QVariantList &a)
                  QStringLiteral("O título %1 não possui banco de cobrança.").arg(t.value("NUMERO_TITULO").toString()));
     const QVariantHash b = row(c,
                                QStringLiteral("SELECT NVL(TIPO_NUMERACAO_BOLETO, 'B') TIPO, NUMERO_BOLETO, "
-                                              "SEQUENCIAL_CONTA_CORRENTE FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = :b"),
+                                              "SEQUENCIAL_CONTA_CORRENTE FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = :b FOR UPDATE"),
                                {t.value("CODIGO_BANCO")});
     if (b.isEmpty())
         raiseApp(20021, QStringLiteral("Banco %1 não cadastrado.").arg(numberText(num(t.value("CODIGO_BANCO")))));
@@ -41,7 +43,7 @@ QVariant geraNossoNumero(Connection &c, const QVariantList &a)
                             .arg(t.value("NUMERO_TITULO").toString()));
     const QVariantHash cc = row(c,
                                 QStringLiteral("SELECT NUMERO_BOLETO, NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, NUMERO_CONTA "
-                                               "FROM KORVA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c"),
+                                               "FROM KORVA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c FOR UPDATE"),
                                 {conta});
     const double atual = porConta ? num(cc.value("NUMERO_BOLETO")) : num(b.value("NUMERO_BOLETO"));
     double proximo = atual + 1;
@@ -67,13 +69,16 @@ QVariant geraNossoNumero(Connection &c, const QVariantList &a)
 // Amount still open at the end of the given day (every settlement when no date is given).
 QVariant valorAberto(Connection &c, const QVariantList &a)
 {
+    // the end of the day as a date, so that every engine compares it with dates
+    const bool untilDay = !isNull(a.value(1));
+    const QVariant dayEnd = untilDay ? QVariant(korva::db::fromOraDate(std::trunc(num(a.value(1))) + 1)) : QVariant();
     const QVariant v =
         scalar(c,
                QStringLiteral("SELECT T.VALOR - NVL((SELECT SUM(B.VALOR) FROM KORVA_FIN.TITULO_RECEBER_BAIXA B "
-                              "WHERE B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
-                              "AND (:d IS NULL OR B.DATA_BAIXA < TRUNC(:d) + 1)), 0) "
-                              "FROM KORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :s"),
-               {a.value(1), a.value(0)});
+                              "WHERE B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER%1), 0) "
+                              "FROM KORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :s")
+                   .arg(untilDay ? QStringLiteral(" AND B.DATA_BAIXA < :fim") : QString()),
+               untilDay ? QVariantList{dayEnd, a.value(0)} : QVariantList{a.value(0)});
     if (isNull(v))
         return {};
     return std::max(0.0, round2(num(v)));

@@ -3,6 +3,8 @@
 #include "platform/erp/demodata.h"
 #include "platform/erp/erp.h"
 #include "platform/erp/routinehelpers.h"
+#include "platform/db/engine.h"
+#include "platform/db/oradate.h"
 #include "platform/errors.h"
 
 #include <QElapsedTimer>
@@ -70,13 +72,19 @@ class IndexesSuspended
 public:
     explicit IndexesSuspended(Connection &c) : m_c(c)
     {
-        const auto rs = c.exec(QStringLiteral(
-            "SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN "
-            "('korva_fis.cte', 'korva_fin.titulo_receber', 'korva_fin.titulo_receber_baixa', "
-            "'korva_fis.cte_titulo_receber', 'korva_fis.cte_viagem_pedido', 'korva_fis.cte_carta_frete')"));
+        // the indexes a statement created, not those that keep a key or a constraint
+        const bool server = c.engineKind() == korva::db::EngineKind::PostgreSQL;
+        const auto rs = c.exec(
+            server ? QStringLiteral("SELECT quote_ident(schemaname) || '.' || quote_ident(indexname), indexdef "
+                                    "FROM pg_indexes WHERE schemaname || '.' || tablename IN (%1) AND NOT EXISTS "
+                                    "(SELECT 1 FROM pg_constraint k WHERE k.conname = indexname)")
+                         .arg(kTables)
+                   : QStringLiteral("SELECT '\"' || name || '\"', sql FROM sqlite_schema WHERE type = 'index' "
+                                    "AND sql IS NOT NULL AND tbl_name IN (%1)")
+                         .arg(kTables));
         for (const auto &r : rs.rows) {
             m_create << r.at(1).toString();
-            c.execRaw(QStringLiteral("DROP INDEX \"%1\"").arg(r.at(0).toString()).toUtf8());
+            c.execRaw(QStringLiteral("DROP INDEX %1").arg(r.at(0).toString()).toUtf8());
         }
     }
     void restore()
@@ -87,6 +95,9 @@ public:
     }
 
 private:
+    static constexpr const char *kTables = "'korva_fis.cte', 'korva_fin.titulo_receber', 'korva_fin.titulo_receber_baixa', "
+                                           "'korva_fis.cte_titulo_receber', 'korva_fis.cte_viagem_pedido', "
+                                           "'korva_fis.cte_carta_frete'";
     Connection &m_c;
     QStringList m_create;
 };
@@ -99,8 +110,9 @@ void addScaleData(Connection &c, int ctes)
         return;
     registerRoutines();
     const bool own = !c.inTransaction();
-    // Generated rows are consistent by construction; checking each foreign key would double the time.
-    if (own)
+    // Generated rows are consistent by construction; checking each foreign key would double SQLite's time.
+    const bool sqlite = c.engineKind() == korva::db::EngineKind::SQLite;
+    if (own && sqlite)
         c.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     if (own)
         c.startTransaction();
@@ -116,26 +128,29 @@ void addScaleData(Connection &c, int ctes)
         const qint64 firstBaixa = qint64(num(
             scalar(c, QStringLiteral("SELECT NVL(MAX(SEQUENCIAL_BAIXA), 0) + 1 FROM KORVA_FIN.TITULO_RECEBER_BAIXA"))));
         const qint64 firstCustomer = qint64(
-            num(scalar(c, QStringLiteral("SELECT MAX(1000, NVL(MAX(ID_ENTIDADE), 0) + 1) FROM KORVA_VEN.ENTIDADE"))));
+            num(scalar(c, QStringLiteral("SELECT GREATEST(1000, NVL(MAX(ID_ENTIDADE), 0) + 1) FROM KORVA_VEN.ENTIDADE"))));
         addScaleCustomers(c, (ctes + 499) / 500, firstCustomer);
         IndexesSuspended indexes(c);
 
         // Customers (demo ones that are active, and the generated ones) and products by position.
-        c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.scale_cliente"));
-        c.exec(QStringLiteral("CREATE TEMP TABLE scale_cliente (idx INTEGER PRIMARY KEY, id, cidade, uf)"));
-        c.exec(QStringLiteral("INSERT INTO temp.scale_cliente (idx, id, cidade, uf) "
+        c.exec(QStringLiteral("DROP TABLE IF EXISTS scale_cliente"));
+        c.exec(QStringLiteral("CREATE TEMP TABLE scale_cliente (idx INTEGER PRIMARY KEY, id NUMBER, cidade VARCHAR2(100), "
+                              "uf VARCHAR2(2))"));
+        c.exec(QStringLiteral("INSERT INTO scale_cliente (idx, id, cidade, uf) "
                               "SELECT ROW_NUMBER() OVER (ORDER BY ID_ENTIDADE) - 1, ID_ENTIDADE, CIDADE, UF "
                               "FROM KORVA_VEN.ENTIDADE E WHERE ATIVA = 1 AND EXISTS "
                               "(SELECT 1 FROM KORVA_FIN.CLIENTE CL WHERE CL.ID_ENTIDADE = E.ID_ENTIDADE)"));
-        c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.scale_produto"));
-        c.exec(QStringLiteral("CREATE TEMP TABLE scale_produto (idx INTEGER PRIMARY KEY, descricao)"));
-        c.exec(QStringLiteral("INSERT INTO temp.scale_produto (idx, descricao) "
+        c.exec(QStringLiteral("DROP TABLE IF EXISTS scale_produto"));
+        c.exec(QStringLiteral("CREATE TEMP TABLE scale_produto (idx INTEGER PRIMARY KEY, descricao VARCHAR2(200))"));
+        c.exec(QStringLiteral("INSERT INTO scale_produto (idx, descricao) "
                               "SELECT ROW_NUMBER() OVER (ORDER BY ID_PRODUTO) - 1, DESCRICAO FROM KORVA_VEN.PRODUTO"));
-        const qint64 customers = qint64(num(scalar(c, QStringLiteral("SELECT COUNT(1) FROM temp.scale_cliente"))));
-        const qint64 products = qint64(num(scalar(c, QStringLiteral("SELECT COUNT(1) FROM temp.scale_produto"))));
-        const double base = today(c);
+        const qint64 customers = qint64(num(scalar(c, QStringLiteral("SELECT COUNT(1) FROM scale_cliente"))));
+        const qint64 products = qint64(num(scalar(c, QStringLiteral("SELECT COUNT(1) FROM scale_produto"))));
+        // a date, so that the arithmetic below is date arithmetic on either engine
+        const QDate base = korva::db::fromOraDate(today(c)).date();
 
-        // Two years of CT-e, oldest first; the payer takes the role TOMADOR_PAPEL names.
+        // Two years of CT-e, oldest first; the payer takes the role TOMADOR_PAPEL names. The counter starts
+        // from a bound number: a server's literal 0 is a 32-bit integer, which j * 104729 outgrows.
         bulk(
             c,
             QStringLiteral(
@@ -145,7 +160,7 @@ void addScaleData(Connection &c, int ctes)
                 "TOMADOR_ID_ENTIDADE, REMETENTE_CIDADE, REMETENTE_UF, RECEBEDOR_CIDADE, RECEBEDOR_UF, "
                 "PRODUTO_PREDOMINANTE, VALOR_PRESTACAO_SERVICO_TOTAL, VALOR_PRESTACAO_SERV_RECEBER, "
                 "VALOR_QUEBRA_PESO, VALOR_GANHO_PESO, ICMS_VALOR, CODIGO_EMPRESA) "
-                "WITH RECURSIVE s(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM s WHERE j + 1 < :n), "
+                "WITH RECURSIVE s(j) AS (SELECT :zero UNION ALL SELECT j + 1 FROM s WHERE j + 1 < :n), "
                 "g AS (SELECT j, j % 5 AS papel, CASE WHEN j % 10 < 5 THEN 1 WHEN j % 10 < 8 THEN 2 ELSE 3 END AS emp, "
                 "(20000 + (j * 7877) % 29000) * (80 + (j * 3571) % 180) / 10 AS cents, "
                 "(j * 7919) % :customers AS pi, (j * 104729 + 1) % :customers AS oi FROM s) "
@@ -159,9 +174,9 @@ void addScaleData(Connection &c, int ctes)
                 "CASE WHEN g.papel = 2 THEN p.cidade ELSE o.cidade END, CASE WHEN g.papel = 2 THEN p.uf ELSE o.uf END, "
                 "pr.descricao, g.cents / 100.0, g.cents / 100.0, "
                 "CASE WHEN g.j % 4 = 1 THEN -((g.j * 13) % 250) ELSE 0 END, 0, g.cents * 12 / 100 / 100.0, g.emp "
-                "FROM g JOIN temp.scale_cliente p ON p.idx = g.pi JOIN temp.scale_cliente o ON o.idx = g.oi "
-                "JOIN temp.scale_produto pr ON pr.idx = g.j % :products"),
-            {ctes, customers, firstCte, base, products});
+                "FROM g JOIN scale_cliente p ON p.idx = g.pi JOIN scale_cliente o ON o.idx = g.oi "
+                "JOIN scale_produto pr ON pr.idx = g.j % :products"),
+            {qint64(0), ctes, customers, firstCte, base, products});
 
         // Titles: settled two months after the issue, except every seventh; cancelled CT-e are written off.
         bulk(
@@ -170,18 +185,15 @@ void addScaleData(Connection &c, int ctes)
                 "INSERT INTO KORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, DATA_EMISSAO, "
                 "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, DATA_BAIXA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
                 "CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, MORA_DIARIA, MULTA, CODIGO_INDICE, SITUACAO_APROVACAO, ORIGEM) "
-                "SELECT :title + C.ID_CTE - :first, printf('CT%d-%d', C.NUMERO_DOCUMENTO, C.CODIGO_EMPRESA), "
-                "C.VALOR_PRESTACAO_SERV_RECEBER, CAST(C.DATA_EMISSAO AS INTEGER), CAST(C.DATA_EMISSAO AS INTEGER) + "
-                "28, "
-                "CAST(C.DATA_EMISSAO AS INTEGER) + 28, "
-                "CASE WHEN C.SITUACAO = 'C' THEN CAST(C.DATA_EMISSAO AS INTEGER) + 1 "
-                "WHEN :base - C.DATA_EMISSAO > 60 AND C.ID_CTE % 7 <> 0 THEN CAST(C.DATA_EMISSAO AS INTEGER) + 30 END, "
+                "SELECT :title + C.ID_CTE - :first, 'CT' || C.NUMERO_DOCUMENTO || '-' || C.CODIGO_EMPRESA, "
+                "C.VALOR_PRESTACAO_SERV_RECEBER, TRUNC(C.DATA_EMISSAO), TRUNC(C.DATA_EMISSAO) + 28, "
+                "TRUNC(C.DATA_EMISSAO) + 28, "
+                "CASE WHEN C.SITUACAO = 'C' THEN TRUNC(C.DATA_EMISSAO) + 1 "
+                "WHEN :base - C.DATA_EMISSAO > 60 AND C.ID_CTE % 7 <> 0 THEN TRUNC(C.DATA_EMISSAO) + 30 END, "
                 "C.CODIGO_EMPRESA, C.CODIGO_EMPRESA, "
-                "COALESCE(C.REMETENTE_ID_ENTIDADE * (C.TOMADOR_PAPEL = 0), 0) + COALESCE(C.EXPEDIDOR_ID_ENTIDADE * "
-                "(C.TOMADOR_PAPEL = 1), 0) "
-                "+ COALESCE(C.RECEBEDOR_ID_ENTIDADE * (C.TOMADOR_PAPEL = 2), 0) + COALESCE(C.DESTINATARIO_ID_ENTIDADE "
-                "* (C.TOMADOR_PAPEL = 3), 0) "
-                "+ COALESCE(C.TOMADOR_ID_ENTIDADE * (C.TOMADOR_PAPEL = 4), 0), "
+                "CASE C.TOMADOR_PAPEL WHEN 0 THEN C.REMETENTE_ID_ENTIDADE WHEN 1 THEN C.EXPEDIDOR_ID_ENTIDADE "
+                "WHEN 2 THEN C.RECEBEDOR_ID_ENTIDADE WHEN 3 THEN C.DESTINATARIO_ID_ENTIDADE "
+                "ELSE C.TOMADOR_ID_ENTIDADE END, "
                 "9, 0.033, 2, 1, 'A', 'CTE' FROM KORVA_FIS.CTE C WHERE C.ID_CTE >= :first"),
             {firstTitle, firstCte, base});
         bulk(c,
@@ -226,19 +238,26 @@ void addScaleData(Connection &c, int ctes)
         indexes.restore();
         if (qEnvironmentVariableIsSet("KORVA_SCALE_TRACE"))
             qInfo("%lld ms: indexes", t.elapsed());
-        c.exec(QStringLiteral("DROP TABLE temp.scale_cliente"));
-        c.exec(QStringLiteral("DROP TABLE temp.scale_produto"));
+        c.exec(QStringLiteral("DROP TABLE scale_cliente"));
+        c.exec(QStringLiteral("DROP TABLE scale_produto"));
         syncSequences(c);
+        // the server plans from its statistics, which a bulk load leaves behind until they are gathered
+        if (!sqlite)
+            c.execRaw("ANALYZE korva_fis.cte, korva_fin.titulo_receber, korva_fin.titulo_receber_baixa, "
+                      "korva_fis.cte_titulo_receber, korva_fis.cte_viagem_pedido, korva_fis.cte_carta_frete, "
+                      "korva_ven.entidade, korva_fin.cliente");
     } catch (...) {
         if (own) {
             c.rollback();
-            c.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            if (sqlite)
+                c.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         }
         throw;
     }
     if (own) {
         c.commit();
-        c.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        if (sqlite)
+            c.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     }
 }
 

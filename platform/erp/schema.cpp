@@ -15,18 +15,24 @@ static void initErpResources()
 
 namespace korva::erp {
 
-void createSchema(korva::db::Connection &c)
+static QString script(const QString &name)
 {
     initErpResources();
-    QFile f(QStringLiteral(":/erp/sql/schema.sql"));
+    QFile f(QStringLiteral(":/erp/sql/") + name);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("The ERP schema script is missing from the library"));
-    const QString script = QString::fromUtf8(f.readAll());
+        throw Error(QStringLiteral("The ERP script %1 is missing from the library").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+void createSchema(korva::db::Connection &c)
+{
     const bool own = !c.inTransaction();
     if (own)
         c.startTransaction();
     try {
-        runScript(c, script);
+        runScript(c, script(QStringLiteral("schema.sql")));
+        // the server's bodies of the routines queries call (SQLite calls the C++ ones)
+        runScript(c, script(QStringLiteral("routines_postgresql.sql")));
     } catch (...) {
         if (own)
             c.rollback();

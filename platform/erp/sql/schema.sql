@@ -107,25 +107,42 @@ CREATE TABLE KORVA.CONFIG_KORVA (
 
 -- Session-scoped tables (the ERP's global temporary tables): the definitions are the database's, the rows
 -- each session's own, so two users never see each other's rows and a killed program leaves none behind.
---@session
+--@session sqlite
 CREATE TEMP TABLE "korva.korva_session" (
     NAME VARCHAR2(100) PRIMARY KEY,
     C_VALUE VARCHAR2(255),
     N_VALUE NUMBER
 );
+--@session postgresql
+CREATE TEMP TABLE "korva.korva_session" (
+    NAME varchar(100) PRIMARY KEY,
+    C_VALUE varchar(255),
+    N_VALUE numeric
+);
 
---@session
+--@session sqlite
 CREATE TEMP TABLE "korva.clausula_in" (
     CHAVE NUMBER,
     NUMERO NUMBER,
     CARACTER VARCHAR2(255),
     DATA DATE
 );
---@session
+--@session sqlite
 CREATE INDEX temp."korva.ix_clausula_in_chave" ON "korva.clausula_in" (CHAVE, NUMERO);
 
--- Values bound as text reach number and date columns converted with the session's national settings.
---@session
+-- On the server the engine reads text bound into a number or a date with the session's national settings.
+--@session postgresql
+CREATE TEMP TABLE "korva.clausula_in" (
+    CHAVE numeric,
+    NUMERO numeric,
+    CARACTER varchar(255),
+    DATA timestamp(0)
+);
+--@session postgresql
+CREATE INDEX "korva.ix_clausula_in_chave" ON "korva.clausula_in" (CHAVE, NUMERO);
+
+-- SQLite: values bound as text reach number and date columns converted with the session's national settings.
+--@session sqlite
 CREATE TEMP TRIGGER "korva.trg_clausula_in_nls_i" AFTER INSERT ON "korva.clausula_in"
 WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text' OR typeof(NEW.CHAVE) = 'text'
 BEGIN
@@ -135,7 +152,7 @@ BEGIN
 END;
 /
 
---@session
+--@session sqlite
 CREATE TEMP TRIGGER "korva.trg_clausula_in_nls_u" AFTER UPDATE ON "korva.clausula_in"
 WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text' OR typeof(NEW.CHAVE) = 'text'
 BEGIN
@@ -634,11 +651,17 @@ CREATE INDEX KORVA_FIS.IX_CTE_FATURA_TITULO ON KORVA_FIS.CTE_FATURA (SEQUENCIAL_
 
 -- Items go with their invoice: the list may delete an invoice whose only items are cancelled CT-e.
 -- Written in the engine's own dialect: the translation reads DELETE in ON DELETE CASCADE as a statement.
---@native
+--@native sqlite
 CREATE TABLE "korva_fis.cte_fatura_item" (
     ID_CTE_FATURA_ITEM NUMBER PRIMARY KEY,
     ID_CTE_FATURA NUMBER NOT NULL REFERENCES "korva_fis.cte_fatura" (ID_CTE_FATURA) ON DELETE CASCADE,
     ID_CTE NUMBER NOT NULL REFERENCES "korva_fis.cte" (ID_CTE)
+);
+--@native postgresql
+CREATE TABLE korva_fis.cte_fatura_item (
+    ID_CTE_FATURA_ITEM numeric PRIMARY KEY,
+    ID_CTE_FATURA numeric NOT NULL REFERENCES korva_fis.cte_fatura (ID_CTE_FATURA) ON DELETE CASCADE,
+    ID_CTE numeric NOT NULL REFERENCES korva_fis.cte (ID_CTE)
 );
 CREATE INDEX KORVA_FIS.IX_CTE_FATURA_ITEM_FATURA ON KORVA_FIS.CTE_FATURA_ITEM (ID_CTE_FATURA);
 -- A CT-e is one item of an invoice, however often it is added.
@@ -646,8 +669,9 @@ CREATE UNIQUE INDEX KORVA_FIS.IX_CTE_FATURA_ITEM_CTE ON KORVA_FIS.CTE_FATURA_ITE
 
 -- One CT-e, one live invoice: an item whose CT-e is already an item of another invoice that is not
 -- cancelled is refused here, whoever writes it; the same CT-e added again to its invoice is ignored.
--- Writers hold the database's write lock, so two sessions adding one CT-e cannot both pass the check.
---@native
+-- SQLite: writers hold the database's write lock, so two sessions adding one CT-e cannot both pass the check.
+-- The server: the CT-e's row is locked first, so the second session waits and then sees the first one's item.
+--@native sqlite
 CREATE TRIGGER "korva_fis.trg_cte_fatura_item_unico_i" BEFORE INSERT ON "korva_fis.cte_fatura_item"
 BEGIN
     SELECT RAISE(IGNORE) WHERE EXISTS (SELECT 1 FROM "korva_fis.cte_fatura_item" I
@@ -661,7 +685,7 @@ BEGIN
 END;
 /
 
---@native
+--@native sqlite
 CREATE TRIGGER "korva_fis.trg_cte_fatura_item_unico_u" BEFORE UPDATE OF ID_CTE, ID_CTE_FATURA ON "korva_fis.cte_fatura_item"
 BEGIN
     SELECT raise_application_error(-20006, 'O CT-e ' || IFNULL(CAST(C.NUMERO_DOCUMENTO AS INTEGER), NEW.ID_CTE)
@@ -673,8 +697,42 @@ BEGIN
 END;
 /
 
+--@native postgresql
+CREATE FUNCTION korva_fis.cte_fatura_item_unico() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    other text;
+BEGIN
+    IF TG_OP = 'UPDATE' AND NEW.id_cte = OLD.id_cte AND NEW.id_cte_fatura = OLD.id_cte_fatura THEN
+        RETURN NEW;
+    END IF;
+    PERFORM 1 FROM korva_fis.cte WHERE id_cte = NEW.id_cte FOR UPDATE;
+    IF TG_OP = 'INSERT' AND EXISTS (SELECT 1 FROM korva_fis.cte_fatura_item i
+                                     WHERE i.id_cte = NEW.id_cte AND i.id_cte_fatura = NEW.id_cte_fatura) THEN
+        RETURN NULL;
+    END IF;
+    SELECT 'O CT-e ' || COALESCE(trunc(c.numero_documento)::text, NEW.id_cte::text) || ' já pertence à fatura '
+           || f.numero_fatura || '.'
+      INTO other
+      FROM korva_fis.cte_fatura_item i
+      JOIN korva_fis.cte_fatura f ON f.id_cte_fatura = i.id_cte_fatura
+      LEFT JOIN korva_fis.cte c ON c.id_cte = NEW.id_cte
+     WHERE i.id_cte = NEW.id_cte AND i.id_cte_fatura <> NEW.id_cte_fatura AND f.situacao <> 'C'
+     LIMIT 1;
+    IF other IS NOT NULL THEN
+        PERFORM korva_compat.raise_application_error(-20006, other);
+    END IF;
+    RETURN NEW;
+END
+$$;
+/
+
+--@native postgresql
+CREATE TRIGGER trg_cte_fatura_item_unico BEFORE INSERT OR UPDATE OF id_cte, id_cte_fatura ON korva_fis.cte_fatura_item
+FOR EACH ROW EXECUTE FUNCTION korva_fis.cte_fatura_item_unico();
+/
+
 -- The inconsistencies a session gathered: shown to that user and then emptied, so they are the session's own.
---@session
+--@session sqlite
 CREATE TEMP TABLE "korva_fis.inconsistencia_contabilizacao" (
     CODIGO_EMPRESA NUMBER,
     DATA DATE,
@@ -682,6 +740,15 @@ CREATE TEMP TABLE "korva_fis.inconsistencia_contabilizacao" (
     ESPECIE VARCHAR2(10),
     DOCUMENTO VARCHAR2(30),
     DESCRICAO_ERRO VARCHAR2(4000)
+);
+--@session postgresql
+CREATE TEMP TABLE "korva_fis.inconsistencia_contabilizacao" (
+    CODIGO_EMPRESA numeric,
+    DATA timestamp(0),
+    CHAVE numeric,
+    ESPECIE varchar(10),
+    DOCUMENTO varchar(30),
+    DESCRICAO_ERRO varchar(4000)
 );
 
 -- Ours: accounts of the online accounting per company and event; both accounts must be filled.

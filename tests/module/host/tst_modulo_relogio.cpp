@@ -42,7 +42,7 @@ private slots:
         QFETCH(bool, modal);
         QFETCH(bool, opens);
         const QDateTime server(test::erpFixtureBaseDate(), QTime(12, 0, 0));
-        conn->serverClock = [server] { return server; };
+        conn->pinClock(server);
         faturacte::setRelogioLocal([=] { return server.addSecs(-serverMinusLocalSeconds); });
         test::MessageRecorder messages;
         test::ModalDriver modal_;

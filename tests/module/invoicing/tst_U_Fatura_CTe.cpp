@@ -272,17 +272,16 @@ private slots:
         QFETCH(double, id);
         QFETCH(QDateTime, server);
         QFETCH(QString, number);
-        const auto clock = c->serverClock;
-        c->serverClock = [server] { return server; };
         struct Restore
         {
             db::Connection *c;
-            std::function<QDateTime()> clock;
-            ~Restore() { c->serverClock = clock; }
-        } restore{c, clock};
+            QDateTime pinned;
+            ~Restore() { c->pinClock(pinned); }
+        } restore{c, c->pinnedClock()};
+        c->pinClock(server);
         c->exec("delete from korva_fis.cte_fatura_item where id_cte_fatura = :i", {id});
         c->exec("delete from korva_fis.cte_fatura where id_cte_fatura = :i", {id});
-        c->exec("update korva_sequence set value = :v where name = 'korva_fis.sq_cte_fatura'", {id - 1});
+        test::setSequenceNext(*c, QStringLiteral("korva_fis.sq_cte_fatura"), qint64(id));
         auto f = openList();
         setCustomer(*f, 102, "  Nome do tomador  ");
         const QDateTime day(server.date(), QTime(0, 0));
@@ -746,7 +745,7 @@ private slots:
         QTest::newRow("text starting") << "NUMERO_FATURA" << "INICIADO" << "000002/" << "F.NUMERO_FATURA LIKE '000002/%'";
         QTest::newRow("customer name containing") << "TOMADOR" << "CONTENDO" << "Campo" << "E.NOME LIKE '%Campo%'";
         QTest::newRow("state text") << "DESC_SITUACAO" << "IGUAL" << "Fechada" << "F.SITUACAO = 'F'";
-        QTest::newRow("date from") << "DATA_EMISSAO" << "MAIOR IGUAL" << "01/01/2020" << "F.DATA_EMISSAO >= 43831";
+        QTest::newRow("date from") << "DATA_EMISSAO" << "MAIOR IGUAL" << "01/01/2020" << "F.DATA_EMISSAO >= TO_DATE('01/01/2020', 'DD/MM/YYYY')";
     }
     void filterOnTheList()
     {

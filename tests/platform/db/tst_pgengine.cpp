@@ -134,6 +134,10 @@ private slots:
                                         << QByteArray("i") << "int -9223372036854775808";
         QTest::newRow("unsigned") << QByteArray("i") << QVariant(4000000000u) << QByteArray("i") << "int 4000000000";
         QTest::newRow("bool into an integer") << QByteArray("i") << QVariant(true) << QByteArray("i") << "int 1";
+        QTest::newRow("day number into a timestamp") << QByteArray("ts") << QVariant(45717.5) << QByteArray("ts")
+                                                     << dayCell(QDateTime(QDate(2025, 3, 1), QTime(12, 0)));
+        QTest::newRow("day number into a date") << QByteArray("d") << QVariant(qlonglong(45717)) << QByteArray("d")
+                                                << dayCell(QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
         QTest::newRow("bool into a boolean") << QByteArray("bo") << QVariant(false) << QByteArray("bo") << "int 0";
         QTest::newRow("double") << QByteArray("f") << QVariant(0.1) << QByteArray("f") << "float 0.10000000000000001";
         QTest::newRow("double, every digit") << QByteArray("f") << QVariant(1.0 / 3) << QByteArray("f")
@@ -177,21 +181,21 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("name");
         const QVariantList x{QStringLiteral("x")};
-        QTest::newRow("in a literal") << QByteArray("SELECT '?1 ' || ?1::text AS v") << x << "text ?1 x" << "v";
-        QTest::newRow("doubled quote") << QByteArray("SELECT 'it''s ?1 ' || ?1::text AS v") << x << "text it's ?1 x" << "v";
-        QTest::newRow("escape string") << QByteArray("SELECT E'\\'?1 ' || ?1::text AS v") << x << "text '?1 x" << "v";
-        QTest::newRow("dollar quote") << QByteArray("SELECT $$?1 $$ || ?1::text AS v") << x << "text ?1 x" << "v";
+        QTest::newRow("in a literal") << QByteArray("SELECT '?1 ' || ?1::text AS v") << x << "text ?1 x" << "V";
+        QTest::newRow("doubled quote") << QByteArray("SELECT 'it''s ?1 ' || ?1::text AS v") << x << "text it's ?1 x" << "V";
+        QTest::newRow("escape string") << QByteArray("SELECT E'\\'?1 ' || ?1::text AS v") << x << "text '?1 x" << "V";
+        QTest::newRow("dollar quote") << QByteArray("SELECT $$?1 $$ || ?1::text AS v") << x << "text ?1 x" << "V";
         QTest::newRow("tagged dollar quote") << QByteArray("SELECT $q$ $$ ?1 $q$ || ?1::text AS v") << x << "text  $$ ?1 x"
-                                             << "v";
+                                             << "V";
         QTest::newRow("quoted name") << QByteArray("SELECT ?1::text AS \"?2\"") << x << "text x" << "?2";
-        QTest::newRow("line comment") << QByteArray("SELECT -- it's ?2\n ?1::text AS v") << x << "text x" << "v";
+        QTest::newRow("line comment") << QByteArray("SELECT -- it's ?2\n ?1::text AS v") << x << "text x" << "V";
         QTest::newRow("nested block comment") << QByteArray("SELECT /* it's /* ?2 */ ?3 */ ?1::text AS v") << x << "text x"
-                                              << "v";
+                                              << "V";
         QTest::newRow("reused and reordered") << QByteArray("SELECT ?2::text || ?1::text || ?2::text AS v")
-                                              << QVariantList{QStringLiteral("a"), QStringLiteral("b")} << "text bab" << "v";
+                                              << QVariantList{QStringLiteral("a"), QStringLiteral("b")} << "text bab" << "V";
         QTest::newRow("missing value binds NULL") << QByteArray("SELECT ?1::text || coalesce(?2::text, '-') AS v") << x
-                                                  << "text x-" << "v";
-        QTest::newRow("jsonb operator ? stays") << QByteArray("SELECT '{\"x\": 1}'::jsonb ? ?1 AS v") << x << "int 1" << "v";
+                                                  << "text x-" << "V";
+        QTest::newRow("jsonb operator ? stays") << QByteArray("SELECT '{\"x\": 1}'::jsonb ? ?1 AS v") << x << "int 1" << "V";
     }
     void placeholders()
     {
@@ -248,18 +252,19 @@ private slots:
         QCOMPARE(first(*db, "SELECT " + expression), expected);
     }
 
+    // In Oracle's words, as the module's field classes read them.
     void declaredType_data()
     {
         QTest::addColumn<QByteArray>("sql");
         QTest::addColumn<int>("col");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("numeric") << QByteArray("SELECT a FROM typed") << 0 << QByteArray("NUMERIC(15,2)");
-        QTest::newRow("timestamp") << QByteArray("SELECT b FROM typed") << 0 << QByteArray("TIMESTAMP(0) WITHOUT TIME ZONE");
-        QTest::newRow("varchar") << QByteArray("SELECT c FROM typed") << 0 << QByteArray("CHARACTER VARYING(60)");
+        QTest::newRow("numeric") << QByteArray("SELECT a FROM typed") << 0 << QByteArray("NUMBER(15,2)");
+        QTest::newRow("timestamp") << QByteArray("SELECT b FROM typed") << 0 << QByteArray("DATE");
+        QTest::newRow("varchar") << QByteArray("SELECT c FROM typed") << 0 << QByteArray("VARCHAR2(60)");
         QTest::newRow("date") << QByteArray("SELECT d FROM typed") << 0 << QByteArray("DATE");
-        QTest::newRow("bytea") << QByteArray("SELECT f FROM typed") << 0 << QByteArray("BYTEA");
-        QTest::newRow("second of three") << QByteArray("SELECT e, c, a FROM typed") << 1 << QByteArray("CHARACTER VARYING(60)");
-        QTest::newRow("renamed column") << QByteArray("SELECT a AS total FROM typed") << 0 << QByteArray("NUMERIC(15,2)");
+        QTest::newRow("bytea") << QByteArray("SELECT f FROM typed") << 0 << QByteArray("BLOB");
+        QTest::newRow("second of three") << QByteArray("SELECT e, c, a FROM typed") << 1 << QByteArray("VARCHAR2(60)");
+        QTest::newRow("renamed column") << QByteArray("SELECT a AS total FROM typed") << 0 << QByteArray("NUMBER(15,2)");
         QTest::newRow("through a view") << QByteArray("SELECT d FROM typed_view") << 0 << QByteArray("DATE");
         QTest::newRow("expression") << QByteArray("SELECT a + 1 FROM typed") << 0 << QByteArray();
         QTest::newRow("literal") << QByteArray("SELECT 'x'::varchar(3) FROM typed") << 0 << QByteArray();
@@ -298,9 +303,9 @@ private slots:
         db->execute("CREATE TABLE later (later_" + pid + " timestamp(0), c varchar(10))");
         QVERIFY(db->isDateColumn(later));
         const auto before = db->prepare("SELECT c FROM later");
-        QCOMPARE(before->declaredType(0), QByteArray("CHARACTER VARYING(10)"));
+        QCOMPARE(before->declaredType(0), QByteArray("VARCHAR2(10)"));
         db->execute("ALTER TABLE later ALTER COLUMN c TYPE varchar(80)");
-        QCOMPARE(db->prepare("SELECT c FROM later")->declaredType(0), QByteArray("CHARACTER VARYING(80)"));
+        QCOMPARE(db->prepare("SELECT c FROM later")->declaredType(0), QByteArray("VARCHAR2(80)"));
         db->execute("DROP TABLE later");
         QVERIFY(!db->isDateColumn(later));
     }
@@ -354,7 +359,7 @@ private slots:
         QTest::addColumn<QByteArray>("failing");
         QTest::addColumn<QString>("message");
         QTest::newRow("duplicate key") << QByteArray("INSERT INTO sp VALUES (1)")
-                                       << "duplicate key value violates unique constraint \"sp_pkey\"";
+                                       << "ORA-00001: duplicate key value violates unique constraint \"sp_pkey\"";
         QTest::newRow("division by zero") << QByteArray("SELECT 1 / 0") << "division by zero";
         QTest::newRow("unknown column") << QByteArray("SELECT nope FROM sp") << "column \"nope\" does not exist";
     }

@@ -1,9 +1,12 @@
-// Queries, fields, cached updates, transactions and database attachment.
+// Queries, fields, cached updates, transactions and database attachment, on SQLite and, when KORVA_TEST_PG
+// names a server, on PostgreSQL too.
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/errors.h"
+#include "tests/support/serverdatabase.h"
 
 #include <QtTest>
 
@@ -12,7 +15,10 @@ using namespace korva::db;
 class TstQuery : public QObject
 {
     Q_OBJECT
+    const QString target;  // the database every test runs on: ":memory:" or a server
     std::unique_ptr<Database> db;
+
+    bool onServer() const { return isServerName(target); }
 
     int count(const QString &where = QStringLiteral("1=1"))
     {
@@ -32,13 +38,19 @@ class TstQuery : public QObject
         q.open();
     }
 
+public:
+    explicit TstQuery(QString target) : target(std::move(target)) {}
+
 private slots:
     void init()
     {
         db = std::make_unique<Database>();
         db->setDatabaseName(QStringLiteral("Data_Base"));
-        db->setParams({QStringLiteral("SERVER NAME=:memory:"), QStringLiteral("USER NAME=bia")});
+        db->setParams({QStringLiteral("SERVER NAME=") + target, QStringLiteral("USER NAME=bia")});
         Connection *c = db->connection();
+        // a server's database outlives the test
+        c->exec("drop table if exists korva_fis.cte_fatura");
+        c->exec("drop table if exists korva.t");
         c->exec("create table korva_fis.cte_fatura (id number primary key, numero varchar2(9) not null, "
                 "vencimento date, obs varchar2(200))");
         c->exec("insert into korva_fis.cte_fatura values (1, '000001/25', to_date('10/04/2025','DD/MM/YYYY'), null)");
@@ -92,7 +104,9 @@ private slots:
             q.open();
             QFAIL("a quoted name of no column was read as a text");
         } catch (const korva::DatabaseError &e) {
-            QVERIFY2(e.message().contains(QStringLiteral("no such column")), qPrintable(e.message()));
+            // "no such column: Razão" or "column "Razão" does not exist"
+            QVERIFY2(e.message().contains(QStringLiteral("column")) && e.message().contains(QStringLiteral("Razão")),
+                     qPrintable(e.message()));
         }
     }
 
@@ -120,7 +134,7 @@ private slots:
         Query q;
         q.setSql({"select id, numero, vencimento, vencimento + 1 amanha, trunc(sysdate) hoje, max(vencimento) ultimo,",
                   "to_char(vencimento, 'YYYY') ano, count(*) n, obs",
-                  "from korva_fis.cte_fatura where id = 1"});
+                  "from korva_fis.cte_fatura where id = 1 group by id, numero, vencimento, obs"});
         q.addFieldDef("N", FieldClass::Integer);
         q.open();
         QCOMPARE(q.fieldByName("ID").className(), QStringLiteral("TFloatField"));
@@ -308,8 +322,9 @@ private slots:
         QCOMPARE(count(), 2);
         QCOMPARE(count("obs = 'x'"), 1);
         // outside a transaction each statement commits by itself: a second connection sees it
-        const QString file = QDir::temp().filePath("korva_tst_query.db");
-        QFile::remove(file);
+        const QString file = onServer() ? target : QDir::temp().filePath("korva_tst_query.db");
+        if (!onServer())
+            QFile::remove(file);
         Database a, b;
         a.setDatabaseName("A");
         b.setDatabaseName("B");
@@ -320,7 +335,8 @@ private slots:
         QCOMPARE(b.connection()->exec("select count(*) from korva.t").rows[0][0].toInt(), 1);
         a.close();
         b.close();
-        QFile::remove(file);
+        if (!onServer())
+            QFile::remove(file);
     }
 
     void attachSharesConnection()
@@ -355,7 +371,7 @@ private slots:
     void foreignSessionHandleIsRefused()
     {
         Session other(QStringLiteral("Other"));
-        Connection *foreign = other.openConnection(QStringLiteral(":memory:"));
+        Connection *foreign = other.openConnection(target);
         Database module;
         try {
             module.attach(foreign);
@@ -370,7 +386,7 @@ private slots:
     {
         Database own;
         own.setDatabaseName(QStringLiteral("Own"));
-        own.setParams({QStringLiteral("SERVER NAME=:memory:"), QStringLiteral("USER NAME=carla")});
+        own.setParams({QStringLiteral("SERVER NAME=") + target, QStringLiteral("USER NAME=carla")});
         QStringList ran;
         own.afterConnect = [&](Database &d) { ran << d.param(QStringLiteral("USER NAME")); };
         Query q;
@@ -407,5 +423,15 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstQuery)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    korva::test::ServerDatabase server;
+    int failures = 0;
+    for (const QString &target : korva::test::databaseTargets(QStringLiteral(":memory:"), server)) {
+        TstQuery test(target);
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    return failures;
+}
 #include "tst_query.moc"

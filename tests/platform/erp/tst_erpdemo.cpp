@@ -1,10 +1,12 @@
 // The demo and scale data of the ERP stand-in: integrity, check digits, what the windows need, determinism,
 // and the init-db command.
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
 #include "tests/support/erpfixture.h"
 #include "tests/support/erpqueries.h"
+#include "tests/support/serverdatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,16 +31,17 @@ class TestErpDemo : public QObject
     static QByteArray digest(Connection &db)
     {
         QCryptographicHash h(QCryptographicHash::Sha256);
-        for (const auto &t : db.exec("SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE 'korva%' "
-                                     "AND name <> 'korva.papel' ORDER BY name")
-                                 .rows) {
-            const QString table = t.at(0).toString();
-            for (const auto &r : db.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2").arg(table)).rows)
+        for (const QString &table : korva::test::erpTables(db)) {
+            if (table == QLatin1String("korva.papel"))
+                continue;
+            h.addData(table.toUtf8() + '\n');
+            for (const auto &r : db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table.toUpper())).rows)
                 for (const QVariant &v : r)
                     h.addData(v.toString().toUtf8() + '|');
         }
         return h.result();
     }
+    static bool onServer(Connection &db) { return db.engineKind() == korva::db::EngineKind::PostgreSQL; }
 
 private slots:
     void initTestCase() { c = korva::test::openErpFixture(); }
@@ -64,7 +67,7 @@ private slots:
         QCOMPARE(cnpj ? korva::erp::isValidCnpj(number) : korva::erp::isValidCpf(number), valid);
     }
 
-    void foreignKeysHold() { QCOMPARE(c->exec("PRAGMA foreign_key_check").rows.size(), size_t(0)); }
+    void foreignKeysHold() { QCOMPARE(korva::test::brokenForeignKeys(*c), 0); }
 
     void taxNumbersAreValid()
     {
@@ -94,7 +97,7 @@ private slots:
         QTest::newRow("banks 001 033 104 237 341 756")
             << "SELECT COUNT(1) FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO IN (1, 33, 104, 237, 341, 756)" << 6.0;
         QTest::newRow("CO and other collection types")
-            << "SELECT COUNT(DISTINCT TIPO) * 100 + SUM(TIPO = 'CO') FROM KORVA_FIN.ESPECIE_COBRANCA" << 303.0;
+            << "SELECT COUNT(DISTINCT TIPO) * 100 + SUM(CASE WHEN TIPO = 'CO' THEN 1 ELSE 0 END) FROM KORVA_FIN.ESPECIE_COBRANCA" << 303.0;
         QTest::newRow("homologated pairs") << "SELECT COUNT(1) FROM KORVA_FIN.HOMOLOGACAO_BOLETO" << 5.0;
         QTest::newRow("slip e-mail on for one company")
             << "SELECT COUNT(1) FROM KORVA_FIN.PARAMETROS WHERE ENVIAR_EMAIL_BOLETO = 1 AND ID_AUTO_TEXTO IS NOT NULL"
@@ -138,6 +141,37 @@ private slots:
         QCOMPARE(a, b);
     }
 
+    // The server's demo is SQLite's, row for row.
+    void sameDataOnBothEngines()
+    {
+        if (!onServer(*c))
+            QSKIP("compared from the server's run");
+        auto &session = korva::db::Session::defaultSession();
+        Connection *file = session.openConnection(QStringLiteral(":memory:"));
+        file->setUserName(QStringLiteral("KORVA"));
+        file->pinClock(QDateTime(korva::test::erpFixtureBaseDate(), QTime(10, 0)));
+        korva::erp::createSchema(*file);
+        korva::erp::DemoOptions options;
+        options.baseDate = korva::test::erpFixtureBaseDate();
+        korva::erp::loadDemoData(*file, options);
+        const QStringList tables = korva::test::erpTables(*file);
+        QCOMPARE(korva::test::erpTables(*c), tables);
+        for (const QString &table : tables) {
+            if (table == QLatin1String("korva.papel"))
+                continue;
+            const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table.toUpper());
+            const auto mine = c->exec(sql).rows, theirs = file->exec(sql).rows;
+            QCOMPARE(mine.size(), theirs.size());
+            for (size_t i = 0; i < mine.size(); ++i)
+                for (int k = 0; k < int(mine[i].size()); ++k)
+                    QVERIFY2(mine[i].at(k).toString() == theirs[i].at(k).toString(),
+                             qPrintable(QStringLiteral("%1 row %2 column %3: %4 here, %5 on SQLite")
+                                            .arg(table).arg(i).arg(k)
+                                            .arg(mine[i].at(k).toString(), theirs[i].at(k).toString())));
+        }
+        session.closeConnection(file);
+    }
+
     void scaleDataIsConsistentAndIndexed()
     {
         Connection *s = korva::test::openErpFixture();
@@ -152,7 +186,7 @@ private slots:
                 .front()
                 .toDouble(),
             0.0);
-        QCOMPARE(s->exec("PRAGMA foreign_key_check").rows.size(), size_t(0));
+        QCOMPARE(korva::test::brokenForeignKeys(*s), 0);
         QCOMPARE(s->exec("SELECT COUNT(1) FROM KORVA_VEN.ENTIDADE WHERE ID_ENTIDADE >= 1000")
                      .rows.front()
                      .front()
@@ -166,12 +200,16 @@ private slots:
         QVERIFY(rows.size() > 10);
         for (const auto &r : rows)
             QCOMPARE(r.at(11).toDouble(), 102.0);
-        QVERIFY(s->exec("SELECT 1 FROM sqlite_schema WHERE name = 'korva_fis.ix_cte_tomador'").rows.size() == 1);
+        QVERIFY(s->exec(onServer(*s) ? "SELECT 1 FROM pg_indexes WHERE schemaname = 'korva_fis' AND indexname = 'ix_cte_tomador'"
+                                     : "SELECT 1 FROM sqlite_schema WHERE name = 'korva_fis.ix_cte_tomador'")
+                    .rows.size() == 1);
         korva::test::closeErpFixture(s);
     }
 
     void initDbCommand()
     {
+        if (onServer(*c))
+            QSKIP("database files: the file engine's run");
         const QString exe = qEnvironmentVariable("KORVA_BUILD_DIR") + QStringLiteral("/bin/faturacte");
         if (!QFileInfo::exists(exe))
             QSKIP("faturacte is not built");
@@ -202,6 +240,59 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"demo.db"});
     }
 
+    // On a server, init-db fills an empty database in one transaction: refused on a filled one, and stopped
+    // half way it leaves the database empty.
+    void initDbOnServer_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("SIGKILL") << true;
+    }
+    void initDbOnServer()
+    {
+        QFETCH(bool, kill);
+        if (!onServer(*c))
+            QSKIP("the server's run");
+        const QString exe = qEnvironmentVariable("KORVA_BUILD_DIR") + QStringLiteral("/bin/faturacte");
+        auto run = [&](const QStringList &args) {
+            QProcess p;
+            p.start(exe, args);
+            p.waitForFinished(120000);
+            return p.exitCode();
+        };
+        korva::test::ServerDatabase filled;
+        QCOMPARE(run({"init-db", "--demo", "--base-date", "2024-06-14", filled.uri()}), 0);
+        QCOMPARE(run({"init-db", "--demo", filled.uri()}), 1);
+        Connection *db = korva::db::Session::defaultSession().openConnection(filled.uri());
+        QCOMPARE(db->exec("SELECT COUNT(1) FROM KORVA_FIS.CTE").rows.front().front().toDouble(), num("SELECT COUNT(1) FROM KORVA_FIS.CTE"));
+        korva::db::Session::defaultSession().closeConnection(db);
+
+        korva::test::ServerDatabase empty;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVA_SCALE_TRACE"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(exe, {"init-db", "--scale", "200000", "--base-date", "2024-06-14", empty.uri()});
+        // stopped once the scale CT-e are in, after the schema and the demo data, while the titles go in
+        QByteArray trace;
+        QTRY_VERIFY_WITH_TIMEOUT((trace += p.readAllStandardError()).contains("INSERT INTO KORVA_FIS.CTE ("), 120000);
+        Connection *admin = korva::db::Session::defaultSession().openConnection(qEnvironmentVariable("KORVA_TEST_PG"));
+        if (kill)
+            p.kill();
+        else
+            p.terminate();
+        QVERIFY(p.waitForFinished(60000));
+        // the server ends the dead client's session, and with it the transaction, within seconds
+        QTRY_VERIFY_WITH_TIMEOUT(admin->exec("SELECT COUNT(1) FROM pg_stat_activity WHERE datname = :d", {empty.name()})
+                                         .rows.front()
+                                         .front()
+                                         .toInt() == 0,
+                                 10000);
+        korva::db::Session::defaultSession().closeConnection(admin);
+        QVERIFY(!Connection::fileHasTable(empty.uri(), QStringLiteral("korva_fis.cte")));
+        QCOMPARE(run({"init-db", "--demo", empty.uri()}), 0);
+    }
+
     // A database being built has another name until it is complete: stopping init-db half way leaves the
     // database it would replace as it was, and the next init-db works.
     void initDbStoppedHalfWay_data()
@@ -214,6 +305,8 @@ private slots:
     void initDbStoppedHalfWay()
     {
         QFETCH(bool, kill);
+        if (onServer(*c))
+            QSKIP("database files: the file engine's run");
         const QString exe = qEnvironmentVariable("KORVA_BUILD_DIR") + QStringLiteral("/bin/faturacte");
         QTemporaryDir dir;
         const QString file = dir.filePath("demo.db");

@@ -1,5 +1,6 @@
 // The ERP stand-in's stored routines: effects, refusals and the invoice invariants, on the demo data.
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/oradate.h"
 #include "platform/db/oraformat.h"
 #include "platform/erp/erp.h"
@@ -61,7 +62,7 @@ class TestErpRoutines : public QObject
     {
         for (const auto &[rule, sql] : korva::test::invoiceInvariants())
             QVERIFY2(num(sql) == 0, qPrintable(rule));
-        QCOMPARE(c->exec("PRAGMA foreign_key_check").rows.size(), size_t(0));
+        QCOMPARE(korva::test::brokenForeignKeys(*c), 0);
     }
     QList<double> candidates(double tomador)
     {
@@ -191,7 +192,7 @@ private slots:
                                                       << ""
                                                       << "ORA-20006: O CT-e ";
         QTest::newRow("item without open title")
-            << "UPDATE KORVA_FIN.TITULO_RECEBER SET DATA_BAIXA = 45000 WHERE SEQUENCIAL_TITULO_RECEBER IN "
+            << "UPDATE KORVA_FIN.TITULO_RECEBER SET DATA_BAIXA = TO_DATE('15/03/2023', 'DD/MM/YYYY') WHERE SEQUENCIAL_TITULO_RECEBER IN "
                "(SELECT CT.SEQUENCIAL_TITULO_RECEBER FROM KORVA_FIS.CTE_TITULO_RECEBER CT JOIN "
                "KORVA_FIS.CTE_FATURA_ITEM I "
                "ON I.ID_CTE = CT.ID_CTE WHERE I.ID_CTE_FATURA = :i)"
@@ -460,11 +461,15 @@ private slots:
         c->exec("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )", {55, numero});
         c->exec("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( :CHAVE , :DADOS )", {55, data});
         c->nls() = saved;
-        const auto n =
-            c->exec("SELECT NUMERO, typeof(NUMERO) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 55 AND NUMERO IS NOT NULL")
-                .rows;
-        const auto d =
-            c->exec("SELECT DATA, typeof(DATA) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 55 AND DATA IS NOT NULL").rows;
+        // the stored type too: SQLite keeps whatever it is given, the server's columns have theirs
+        const QString type = c->engineKind() == korva::db::EngineKind::SQLite ? QStringLiteral("typeof(%1)")
+                                                                              : QStringLiteral("'stored'");
+        const auto n = c->exec(QStringLiteral("SELECT NUMERO, %1 FROM KORVA.CLAUSULA_IN WHERE CHAVE = 55 AND NUMERO IS NOT NULL")
+                                   .arg(type.arg(QStringLiteral("NUMERO"))))
+                           .rows;
+        const auto d = c->exec(QStringLiteral("SELECT DATA, %1 FROM KORVA.CLAUSULA_IN WHERE CHAVE = 55 AND DATA IS NOT NULL")
+                                   .arg(type.arg(QStringLiteral("DATA"))))
+                           .rows;
         QCOMPARE(n.size(), size_t(1));
         QCOMPARE(d.size(), size_t(1));
         QCOMPARE(n.front().at(0).toDouble(), expectedNumber);
@@ -506,6 +511,68 @@ private slots:
         c->exec("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {2.0});
         QCOMPARE(num("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual"), 2.0);
         QCOMPARE(num("SELECT COUNT(1) FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA"), 1.0);
+    }
+
+    // On the server the readers that queries call have bodies of their own; called alone FROM DUAL, the
+    // routine runs in the client. Both, over every row of the demo: the keys come from the row, the body's
+    // value is the query's last column, the routine's comes from `single` with the keys bound.
+    void readerBodiesAgreeWithTheRoutines_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("single");
+        const QString title = QStringLiteral(" FROM KORVA_FIN.TITULO_RECEBER T ORDER BY 1");
+        QTest::newRow("open amount") << "SELECT T.SEQUENCIAL_TITULO_RECEBER, KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO("
+                                        "T.SEQUENCIAL_TITULO_RECEBER)" + title
+                                     << "SELECT KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:k) FROM DUAL";
+        QTest::newRow("open amount at a day") << "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.DATA_VENCIMENTO + 3, "
+                                                 "KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, "
+                                                 "T.DATA_VENCIMENTO + 3)" + title
+                                              << "SELECT KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:k, :d) FROM DUAL";
+        QTest::newRow("updated amount today") << "SELECT T.SEQUENCIAL_TITULO_RECEBER, KORVA_FIN.PKG_TITULO_RECEBER."
+                                                 "VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER)" + title
+                                              << "SELECT KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:k) FROM DUAL";
+        QTest::newRow("updated amount late") << "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.DATA_VENCIMENTO + 40, "
+                                                "KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, "
+                                                "T.DATA_VENCIMENTO + 40)" + title
+                                             << "SELECT KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:k, :d) FROM DUAL";
+        QTest::newRow("instalment") << "SELECT T.SEQUENCIAL_TITULO_RECEBER, KORVA_FIN.PARCELA(T.SEQUENCIAL_TITULO_RECEBER)" + title
+                                    << "SELECT KORVA_FIN.PARCELA(:k) FROM DUAL";
+        QTest::newRow("shipping notes") << "SELECT C.ID_CTE, KORVA_FIS.CONCATENA_NOTA_EMBARQUE(C.ID_CTE) FROM KORVA_FIS.CTE C ORDER BY 1"
+                                        << "SELECT KORVA_FIS.CONCATENA_NOTA_EMBARQUE(:k) FROM DUAL";
+        QTest::newRow("digits only") << "SELECT E.CPF_CNPJ, KORVA.SO_NUMERO(E.CPF_CNPJ) FROM KORVA_VEN.ENTIDADE E ORDER BY 1"
+                                     << "SELECT KORVA.SO_NUMERO(:k) FROM DUAL";
+        QTest::newRow("cedente code") << "SELECT B.CODIGO_BANCO, CC.CODIGO_CEDENTE, KORVA_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE("
+                                         "B.CODIGO_BANCO, CC.CODIGO_CEDENTE) FROM KORVA_FIN.CONTA_CORRENTE CC, KORVA_FIN.BANCO B "
+                                         "ORDER BY 1, 2"
+                                      << "SELECT KORVA_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(:b, :c) FROM DUAL";
+        QTest::newRow("company permission") << "SELECT E.CODIGO_EMPRESA, KORVA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) "
+                                               "FROM KORVA_FIS.EMPRESA E ORDER BY 1"
+                                            << "SELECT KORVA.PERMISSAO_EMPRESA(:k) FROM DUAL";
+        QTest::newRow("error texts") << "SELECT M.PADRAO || ' em ' || M.ID_MENSAGEM_ERRO, KORVA.PKG_ERRO.MENSAGEM_ERRO("
+                                        "M.PADRAO || ' em ' || M.ID_MENSAGEM_ERRO) FROM KORVA.MENSAGEM_ERRO M ORDER BY 1"
+                                     << "SELECT KORVA.PKG_ERRO.MENSAGEM_ERRO(:k) FROM DUAL";
+    }
+    void readerBodiesAgreeWithTheRoutines()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, single);
+        if (c->engineKind() != korva::db::EngineKind::PostgreSQL)
+            QSKIP("SQLite calls the routines themselves");
+        const auto all = c->exec(rows).rows;
+        QVERIFY(all.size() > 2);
+        int valued = 0;
+        for (const QVariantList &r : all) {
+            const QVariantList keys = r.mid(0, r.size() - 1);
+            const QVariant body = r.back(), routine = val(single, keys);
+            const bool same = body.isNull() == routine.isNull()
+                              && (body.toString() == routine.toString()
+                                  || (body.canConvert<double>() && routine.canConvert<double>()
+                                      && body.toDouble() == routine.toDouble() && !body.toString().isEmpty()));
+            QVERIFY2(same, qPrintable(QStringLiteral("%1: %2 on the server, %3 in the client")
+                                          .arg(keys.first().toString(), body.toString(), routine.toString())));
+            valued += body.isNull() ? 0 : 1;
+        }
+        QVERIFY(valued > 0);
     }
 
     void rolePassword()

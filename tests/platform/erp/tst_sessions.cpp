@@ -1,11 +1,14 @@
-// Several sessions on one database file: two real processes (this executable started again as a worker)
-// close, reopen, cancel, draw nosso números, add CT-e and stage IN-lists at the same time; a worker killed
-// half way leaves nothing behind. Every round is bounded; the checks are on the database afterwards.
+// Several sessions on one database: real processes (this executable started again as a worker) close,
+// reopen, cancel, draw nosso números, add CT-e and stage IN-lists at the same time; a worker killed half
+// way leaves nothing behind. Every round is bounded; the checks are on the database afterwards.
+// Two sessions on a SQLite file; with KORVA_TEST_PG, the same tests again with eight on the server.
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
 #include "platform/errors.h"
 #include "tests/support/erpqueries.h"
+#include "tests/support/serverdatabase.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -60,15 +63,17 @@ void call(Connection *c, const char *sql, const QVariantList &values)
     }
 }
 
-// Worker: --worker DB JOB ARGS... Waits for the file DB.go so that both workers start together.
-int runWorker(const QStringList &a)
+// Worker: --worker DB GOFILE JOB ARGS... Waits for GOFILE so that all workers start together.
+int runWorker(const QStringList &all)
 {
-    const QString path = a.value(2);
+    const QString path = all.value(2);
+    const QString go = all.value(3);
+    const QStringList a = all.mid(1);  // the job's arguments from index 3, as the jobs below read them
     const QString job = a.value(3);
     Connection *c = openSession(path);
     c->setLockTimeout(30000);  // here a wait must never run out: each unit takes milliseconds
     const QDeadlineTimer deadline(20000);
-    while (!QFile::exists(path + QStringLiteral(".go")) && !deadline.hasExpired())
+    while (!QFile::exists(go) && !deadline.hasExpired())
         QThread::msleep(1);
     if (job == QLatin1String("closereopen")) {
         for (int round = 0; round < a.value(5).toInt(); ++round) {
@@ -108,8 +113,18 @@ class TstSessions : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
-    QString path;
+    QString path;  // a file, or the URI of the server's database
     Connection *c = nullptr;
+    const bool server;
+    std::unique_ptr<korva::test::ServerDatabase> serverDatabase;
+
+public:
+    explicit TstSessions(bool onServer) : server(onServer) {}
+
+private:
+    // Sessions at once: the server's concurrency is the point of running there.
+    int sessions() const { return server ? 8 : 2; }
+    QString goFile() const { return dir.filePath(QStringLiteral("go")); }
 
     double num(const QString &sql, const QVariantList &v = {})
     {
@@ -120,7 +135,7 @@ class TstSessions : public QObject
     {
         auto *p = new QProcess(this);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--worker"), path} + args);
+        p->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--worker"), path, goFile()} + args);
         if (!p->waitForStarted(10000))
             qFatal("worker did not start");
         return p;
@@ -128,11 +143,11 @@ class TstSessions : public QObject
     // Starts the workers together and returns each one's report lines.
     QList<QStringList> runTogether(const QList<QStringList> &jobs)
     {
-        QFile::remove(path + QStringLiteral(".go"));
+        QFile::remove(goFile());
         QList<QProcess *> ps;
         for (const QStringList &j : jobs)
             ps << worker(j);
-        QFile go(path + QStringLiteral(".go"));
+        QFile go(goFile());
         go.open(QIODevice::WriteOnly);
         go.close();
         QList<QStringList> out;
@@ -148,7 +163,8 @@ class TstSessions : public QObject
     {
         for (const auto &[rule, sql] : korva::test::invoiceInvariants())
             QVERIFY2(num(sql) == 0, qPrintable(rule));
-        QCOMPARE(c->exec(QStringLiteral("PRAGMA foreign_key_check")).rows.size(), size_t(0));
+        if (!server)  // the server checks its foreign keys always
+            QCOMPARE(c->exec(QStringLiteral("PRAGMA foreign_key_check")).rows.size(), size_t(0));
     }
     // Failed calls must be refusals of the package, never a lock timeout or an engine fault.
     static void onlyRefusals(const QStringList &lines)
@@ -160,15 +176,30 @@ class TstSessions : public QObject
     QByteArray dump()
     {
         QCryptographicHash h(QCryptographicHash::Sha256);
-        const auto tables = c->exec(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"));
+        const auto tables = c->exec(
+            server ? QStringLiteral("SELECT table_schema || '.' || table_name FROM information_schema.tables "
+                                    "WHERE table_type = 'BASE TABLE' AND table_schema LIKE 'korva%' ORDER BY 1")
+                   : QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"));
         for (const auto &t : tables.rows) {
-            h.addData(t.at(0).toString().toUtf8());
-            const auto rows = c->exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.at(0).toString()));
+            const QString table = t.at(0).toString();
+            h.addData(table.toUtf8());
+            // the server's rows in the order of their whole text, SQLite's in rowid order
+            const auto rows = server ? c->exec(QStringLiteral("SELECT string_agg(x.t, ' ') FROM (SELECT CAST(r AS text) t "
+                                                              "FROM %1 r ORDER BY 1) x").arg(table))
+                                     : c->exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
             for (const auto &r : rows.rows)
                 for (const QVariant &v : r)
                     h.addData((v.toString() + QLatin1Char('\x1f')).toUtf8());
         }
         return h.result();
+    }
+    // The same job for every session, with its own arguments.
+    QList<QStringList> everySession(const std::function<QStringList(int)> &job) const
+    {
+        QList<QStringList> jobs;
+        for (int i = 0; i < sessions(); ++i)
+            jobs << job(i);
+        return jobs;
     }
     QString situacao(double id)
     {
@@ -181,7 +212,12 @@ class TstSessions : public QObject
 private slots:
     void init()
     {
-        path = dir.filePath(QStringLiteral("erp-%1.db").arg(QString::fromLatin1(QTest::currentTestFunction())));
+        if (server) {
+            serverDatabase = std::make_unique<korva::test::ServerDatabase>();
+            path = serverDatabase->uri();
+        } else {
+            path = dir.filePath(QStringLiteral("erp-%1.db").arg(QString::fromLatin1(QTest::currentTestFunction())));
+        }
         korva::erp::DemoOptions options;
         options.baseDate = QDate(2026, 6, 15);
         korva::erp::createDemoDatabase(path, options, 0, true);
@@ -191,14 +227,18 @@ private slots:
     {
         Session::defaultSession().closeConnection(c);
         c = nullptr;
+        serverDatabase.reset();
     }
 
     void closeAndReopenOneInvoiceFromTwoSessions()
     {
-        const auto out = runTogether({{"closereopen", "1", "40"}, {"closereopen", "1", "40"}});
-        onlyRefusals(out.at(0));
-        onlyRefusals(out.at(1));
-        QCOMPARE(out.at(0).size() + out.at(1).size(), 160);
+        const auto out = runTogether(everySession([](int) { return QStringList{"closereopen", "1", "40"}; }));
+        int calls = 0;
+        for (const QStringList &lines : out) {
+            onlyRefusals(lines);
+            calls += int(lines.size());
+        }
+        QCOMPARE(calls, 80 * sessions());
         QCOMPARE(situacao(1), QStringLiteral("A"));
         checkInvariants();
     }
@@ -212,9 +252,13 @@ private slots:
     void closeRacingCancel()
     {
         QFETCH(int, delayMs);
-        const auto out = runTogether({{"closereopen", "2", "30"}, {"cancel", "2", QString::number(delayMs)}});
-        onlyRefusals(out.at(0));
-        QCOMPARE(out.at(1), QStringList{"ok"});
+        const int last = sessions() - 1;
+        const auto out = runTogether(everySession([&](int i) {
+            return i == last ? QStringList{"cancel", "2", QString::number(delayMs)} : QStringList{"closereopen", "2", "30"};
+        }));
+        for (int i = 0; i < last; ++i)
+            onlyRefusals(out.at(i));
+        QCOMPARE(out.at(last), QStringList{"ok"});
         QCOMPARE(situacao(2), QStringLiteral("C"));
         checkInvariants();
     }
@@ -229,15 +273,21 @@ private slots:
         const auto ids = c->exec(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM KORVA_FIN.TITULO_RECEBER "
                                                 "WHERE CODIGO_BANCO = 237 AND NUMERO_TITULO_BANCO IS NULL ORDER BY 1"));
         QVERIFY(ids.rows.size() >= 200);
-        QStringList even, odd;
-        for (size_t i = 0; i < ids.rows.size(); ++i)
-            (i % 2 ? odd : even) << ids.rows[i].front().toString();
+        QList<QStringList> shares(sessions());
+        QStringList all;
+        for (size_t i = 0; i < ids.rows.size(); ++i) {
+            shares[int(i) % sessions()] << ids.rows[i].front().toString();
+            all << ids.rows[i].front().toString();
+        }
         const double before = num(QStringLiteral("SELECT NUMERO_BOLETO FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 237"));
-        const auto out = runTogether({{"nossonumero", even.join(',')}, {"nossonumero", odd.join(',')}});
-        QCOMPARE(out.at(0).count("ok") + out.at(1).count("ok"), int(ids.rows.size()));
+        const auto out = runTogether(everySession([&](int i) { return QStringList{"nossonumero", shares[i].join(',')}; }));
+        int drawn = 0;
+        for (const QStringList &lines : out)
+            drawn += int(lines.count("ok"));
+        QCOMPARE(drawn, int(ids.rows.size()));
         QCOMPARE(num(QStringLiteral("SELECT COUNT(DISTINCT NUMERO_TITULO_BANCO) FROM KORVA_FIN.TITULO_RECEBER "
                                     "WHERE CODIGO_BANCO = 237 AND SEQUENCIAL_TITULO_RECEBER IN (%1)")
-                         .arg(even.join(',') + ',' + odd.join(','))),
+                         .arg(all.join(','))),
                  double(ids.rows.size()));
         QCOMPARE(num(QStringLiteral("SELECT NUMERO_BOLETO FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 237")),
                  before + double(ids.rows.size()));
@@ -254,16 +304,24 @@ private slots:
             "WHERE CT.ID_CTE = C.ID_CTE AND T.DATA_BAIXA IS NULL)"));
         QVERIFY(cte > 0);
         const QByteArray items = QByteArray::number(num("SELECT COUNT(1) FROM KORVA_FIS.CTE_FATURA_ITEM"));
-        const auto out = runTogether({{"addandclose", "1", QString::number(cte)}, {"addandclose", "2", QString::number(cte)}});
-        const QStringList both = out.at(0) + out.at(1);
-        QCOMPARE(both.count("ok"), 1);
-        const QString refusal = both.at(both.at(0) == QLatin1String("ok") ? 1 : 0);
-        QVERIFY2(refusal.startsWith(QLatin1String("err ORA-20006: O CT-e ")), qPrintable(refusal));
+        // half the sessions add it to invoice 1, half to invoice 2
+        const auto out = runTogether(everySession([&](int i) {
+            return QStringList{"addandclose", QString::number(1 + i % 2), QString::number(cte)};
+        }));
+        // The winner's invoice takes the CT-e; the other sessions on that invoice find it there already and
+        // close nothing new, those on the other invoice are refused.
+        const double winner = num("SELECT ID_CTE_FATURA FROM KORVA_FIS.CTE_FATURA_ITEM WHERE ID_CTE = :c", {cte});
+        for (int i = 0; i < sessions(); ++i) {
+            QCOMPARE(out.at(i).size(), 1);
+            if (1 + i % 2 == int(winner))
+                QCOMPARE(out.at(i).front(), QStringLiteral("ok"));
+            else
+                QVERIFY2(out.at(i).front().startsWith(QLatin1String("err ORA-20006: O CT-e ")), qPrintable(out.at(i).front()));
+        }
         // The loser's insert went with its failed block; the winner's invoice is closed with the CT-e.
         QCOMPARE(num("SELECT COUNT(1) FROM KORVA_FIS.CTE_FATURA_ITEM WHERE ID_CTE = :c", {cte}), 1.0);
         QCOMPARE(QByteArray::number(num("SELECT COUNT(1) FROM KORVA_FIS.CTE_FATURA_ITEM")),
                  QByteArray::number(items.toDouble() + 1));
-        const double winner = num("SELECT ID_CTE_FATURA FROM KORVA_FIS.CTE_FATURA_ITEM WHERE ID_CTE = :c", {cte});
         QCOMPARE(situacao(winner), QStringLiteral("F"));
         QCOMPARE(situacao(winner == 1 ? 2 : 1), QStringLiteral("A"));
         checkInvariants();
@@ -272,23 +330,27 @@ private slots:
     void failedCallsLeaveTheDatabaseAsItWas_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("error");        // SQLite's words
+        QTest::addColumn<QString>("serverError");  // the server's
         QTest::newRow("close with an instruction that does not exist")
             << "begin korva_fis.pkg_cte_fatura.fechar_reabrir_fatura(1, 'F', 777, null, 0); end;"
-            << "FOREIGN KEY constraint failed";
+            << "FOREIGN KEY constraint failed" << "violates foreign key constraint";
         QTest::newRow("block: an item, then a failing close")
             << "BEGIN INSERT INTO KORVA_FIS.CTE_FATURA_ITEM (ID_CTE_FATURA_ITEM, ID_CTE_FATURA, ID_CTE) "
                "VALUES (KORVA_FIS.SQ_CTE_FATURA_ITEM.NEXTVAL, 4, 19); "
                "korva_fis.pkg_cte_fatura.fechar_reabrir_fatura(4, 'F', 777, null, 0); END;"
-            << "FOREIGN KEY constraint failed";
+            << "FOREIGN KEY constraint failed" << "violates foreign key constraint";
         QTest::newRow("select calling a failing close")
             << "select korva_fis.pkg_cte_fatura.fechar_reabrir_fatura(1, 'F', 777, null, 0) from dual"
-            << "FOREIGN KEY constraint failed";
+            << "FOREIGN KEY constraint failed" << "violates foreign key constraint";
     }
     void failedCallsLeaveTheDatabaseAsItWas()
     {
         QFETCH(QString, sql);
         QFETCH(QString, error);
+        QFETCH(QString, serverError);
+        if (server)
+            error = serverError;
         for (bool inTransaction : {false, true}) {
             const QByteArray before = dump();
             if (inTransaction) {
@@ -326,9 +388,10 @@ private slots:
 
     void stagedListsArePrivateToTheirSession()
     {
-        const auto out = runTogether({{"stage", "100", "30"}, {"stage", "500", "20"}});
-        QCOMPARE(out.at(0), QStringList{"30"});
-        QCOMPARE(out.at(1), QStringList{"20"});
+        const auto out =
+            runTogether(everySession([](int i) { return QStringList{"stage", QString::number(1000 * (i + 1)), QString::number(20 + i)}; }));
+        for (int i = 0; i < sessions(); ++i)
+            QCOMPARE(out.at(i), QStringList{QString::number(20 + i)});
         QCOMPARE(num("SELECT COUNT(1) FROM KORVA.CLAUSULA_IN"), 0.0);
     }
 };
@@ -339,8 +402,13 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--worker"))
         return runWorker(args);
-    TstSessions t;
-    return QTest::qExec(&t, argc, argv);
+    TstSessions onFile(false);
+    int failures = QTest::qExec(&onFile, argc, argv);
+    if (!qEnvironmentVariableIsEmpty("KORVA_TEST_PG")) {
+        TstSessions onServer(true);
+        failures += QTest::qExec(&onServer, argc, argv);
+    }
+    return failures;
 }
 
 #include "tst_sessions.moc"
