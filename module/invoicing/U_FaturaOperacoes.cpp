@@ -25,6 +25,14 @@ const QString kTituloNoBanco = QStringLiteral("ATENÇÃO. O Titulo foi gerado bo
 
 Fatura LeFatura(double id)
 {
+    // Read inside a transaction, the invoice is read to be changed: its row is locked first, so that a
+    // change another session is making is waited for and the state read is the one this change follows.
+    if (base().inTransaction()) {
+        auto trava = ConsultaTemporaria({QStringLiteral("SELECT ID_CTE_FATURA FROM KORVA_FIS.CTE_FATURA"),
+                                         QStringLiteral(" WHERE ID_CTE_FATURA = :ID_CTE_FATURA FOR UPDATE")});
+        trava->paramByName(QStringLiteral("ID_CTE_FATURA")).setAsFloat(id);
+        trava->open();
+    }
     auto q = ConsultaTemporaria(
         {QStringLiteral("SELECT F.ID_CTE_FATURA, F.NUMERO_FATURA, F.SITUACAO, F.CODIGO_EMPRESA, F.ID_ENTIDADE_TOMADOR,"),
          QStringLiteral("       E.NOME TOMADOR, F.DATA_EMISSAO, F.DATA_VENCIMENTO, F.CODIGO_INSTRUCAO,"),

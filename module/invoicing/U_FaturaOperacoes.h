@@ -47,7 +47,8 @@ struct Fatura {
     double tituloConvertido = 0;  // 0 = none
 };
 
-// Reads the invoice; refuses one that does not exist.
+// Reads the invoice; refuses one that does not exist. Inside a transaction the invoice's row is locked
+// until the transaction ends.
 Fatura LeFatura(double id);
 // "Aberta", "Fechada", "Cancelada".
 QString RotuloSituacao(const QString &situacao);

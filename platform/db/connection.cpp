@@ -70,9 +70,20 @@ Connection::Connection(Session *owner, const QString &path, const QString &passw
 QDateTime Connection::serverTime()
 {
     syncServerSettings();  // an earlier pinned clock let go
-    auto s = m_engine->prepare("SELECT korva_compat.korva_sysdate()");
-    s->step();
-    return fromOraDate(s->real(0));
+    EngineStatement &s = ownStatement("SELECT korva_compat.korva_sysdate()");
+    s.step();
+    const QDateTime now = fromOraDate(s.real(0));
+    s.reset();
+    return now;
+}
+
+EngineStatement &Connection::ownStatement(const char *sql)
+{
+    std::unique_ptr<EngineStatement> &s = m_own[sql];
+    if (!s)
+        s = m_engine->prepare(sql);
+    s->reset();
+    return *s;
 }
 
 void Connection::pinClock(const QDateTime &at)
@@ -91,6 +102,7 @@ void Connection::pinClock(const QDateTime &at)
 Connection::~Connection()
 {
     m_cache.clear();  // the statements go before their engine
+    m_own.clear();
 }
 
 // The Oracle functions live in the server's korva_compat schema, next to the six ERP schemas. The first
@@ -148,9 +160,10 @@ void Connection::syncServerSettings()
 {
     auto &server = static_cast<PostgresEngine &>(*m_engine);
     const auto send = [this](const QString &setting, const QString &value) {
-        auto s = m_engine->prepare("SELECT set_config(?1, ?2, false)");
-        s->bind({setting, value});  // NULL sets it empty
-        s->step();
+        EngineStatement &s = ownStatement("SELECT set_config(?1, ?2, false)");
+        s.bind({setting, value});  // NULL sets it empty
+        s.step();
+        s.reset();
     };
     // A rollback takes back the settings made inside what it undid: what the server holds is unknown then.
     if (server.rollbacks() != m_rollbacksSeen) {
@@ -179,12 +192,13 @@ void Connection::syncServerSettings()
     const QString wanted = m_userName + QChar(0) + m_nls.decimalSeparator + m_nls.groupSeparator + m_nls.dateFormat;
     if (wanted == m_serverSettings)
         return;
-    auto s = m_engine->prepare("SELECT set_config('korva.user', ?1, false), set_config('korva.nls_decimal', ?2, false), "
-                               "set_config('korva.nls_group', ?3, false), set_config('korva.nls_date_format', ?4, false)");
-    s->bind({m_userName.isEmpty() ? QStringLiteral(" ") : m_userName, QString(m_nls.decimalSeparator),
-             QString(m_nls.groupSeparator), m_nls.dateFormat});
-    s->step();
-    static_cast<PostgresEngine &>(*m_engine).setNationalSettings(m_nls);
+    EngineStatement &s = ownStatement("SELECT set_config('korva.user', ?1, false), set_config('korva.nls_decimal', ?2, false), "
+                                      "set_config('korva.nls_group', ?3, false), set_config('korva.nls_date_format', ?4, false)");
+    s.bind({m_userName.isEmpty() ? QStringLiteral(" ") : m_userName, QString(m_nls.decimalSeparator),
+            QString(m_nls.groupSeparator), m_nls.dateFormat});
+    s.step();
+    s.reset();
+    server.setNationalSettings(m_nls);
     m_serverSettings = wanted;
 }
 
@@ -224,9 +238,7 @@ static QString sessionTableOf(const QString &ddl)
 void Connection::defineSessionObject(const QString &ddl)
 {
     execRaw("CREATE TABLE IF NOT EXISTS korva_session_object (seq INTEGER PRIMARY KEY, ddl TEXT NOT NULL)");
-    execRaw(ddl.toUtf8());
-    if (const QString t = sessionTableOf(ddl); !t.isEmpty())
-        registerSessionTable(t);
+    createSessionObject(ddl.toUtf8());
     auto s = m_engine->prepare("INSERT INTO korva_session_object (seq, ddl) "
                                "SELECT COALESCE(MAX(seq), 0) + 1, ?1 FROM korva_session_object");
     s->bind({ddl});
@@ -242,11 +254,16 @@ void Connection::createSessionObjects()
     while (s->step())
         ddl << s->bytes(0).toByteArray();
     s.reset();
-    for (const QByteArray &d : ddl) {
-        execRaw(d);
-        if (const QString t = sessionTableOf(QString::fromUtf8(d)); !t.isEmpty())
-            registerSessionTable(t);
-    }
+    for (const QByteArray &d : ddl)
+        createSessionObject(d);
+}
+
+// This session's copy of one session object; a table's references translate to it from then on.
+void Connection::createSessionObject(const QByteArray &ddl)
+{
+    execRaw(ddl);
+    if (const QString t = sessionTableOf(QString::fromUtf8(ddl)); !t.isEmpty())
+        registerSessionTable(t);
 }
 
 void Connection::installRoutine(const QString &name)

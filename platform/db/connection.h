@@ -139,9 +139,13 @@ private:
     friend class AtomicStatement;
     void release(std::unique_ptr<EngineStatement> stmt, StatementSlot *slot);
     void createSessionObjects();
+    void createSessionObject(const QByteArray &ddl);
     void prepareServerSession();
     void syncServerSettings();
     QDateTime serverTime();
+    // The connection's own native statements (the clock, the settings), prepared once: on a server each
+    // prepare costs round trips that a statement run on every unit must not pay.
+    EngineStatement &ownStatement(const char *sql);
     ResultSet execControl(const Translation &tr, const QVariantList &values);
     ResultSet run(const Translation &tr, const QVariantList &values);
 
@@ -154,6 +158,7 @@ private:
     // prepared statements by translated statement (node-based: a lent statement keeps its slot's address);
     // bounded, since a session may run any number of distinct texts
     std::unordered_map<quint64, StatementSlot> m_cache;
+    std::unordered_map<const char *, std::unique_ptr<EngineStatement>> m_own;
     int m_depth = 0;                        // top-level statement nesting (routines run inside)
     std::optional<double> m_statementDate;  // SYSDATE of the running top-level statement
     QString m_serverSettings;               // the user and NLS settings the server last got

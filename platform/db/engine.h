@@ -35,6 +35,8 @@ public:
     virtual void reset() = 0;
     // Rows the last run inserted, changed or deleted.
     virtual qint64 changes() const = 0;
+    // Rows of the current result when the engine holds it whole (a server's, once stepped); -1 when not known.
+    virtual int resultRows() const { return -1; }
 
     // The result's shape; known once prepared.
     virtual int columnCount() const = 0;

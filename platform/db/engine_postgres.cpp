@@ -760,6 +760,7 @@ public:
     }
 
     qint64 changes() const override { return m_changes; }
+    int resultRows() const override { return m_ran ? m_rows : -1; }
     int columnCount() const override { return int(m_columns.size()); }
     QString columnName(int col) const override { return isColumn(col) ? m_columns[size_t(col)].name : QString(); }
     QByteArray declaredType(int col) const override;

@@ -1,12 +1,24 @@
 // Conversion between QDateTime and the day-number representation of stored dates.
 #include "platform/db/oradate.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 #include <limits>
 
 namespace korva::db {
 
 namespace {
+// Every date a result gives goes through the C library's local time. While TZ is unset, glibc checks
+// /etc/localtime again on every conversion (a stat per date cell); naming that same file once lets it read
+// the zone once. Done as the library loads, before any thread runs; a zone the user set stays.
+const bool kLocalZoneNamed = [] {
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return false;
+    qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
 const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
 // Oracle's dates run from 4712 BC to 9999 AD.

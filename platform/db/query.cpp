@@ -214,6 +214,8 @@ void Query::fetch(EngineStatement &stmt, const TranslatedStatement &st)
     const int cols = stmt.columnCount();
     auto store = std::make_unique<RowStore>(cols);
     while (stmt.step()) {
+        if (store->rows() == 0 && stmt.resultRows() > 0)
+            store->reserve(size_t(stmt.resultRows()));
         const int r = store->addRow();
         for (int col = 0; col < cols; ++col) {
             switch (stmt.type(col)) {

@@ -806,10 +806,10 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
                 out += QStringLiteral("DELETE FROM");
             } else if (up == "MINUS") {
                 out += QStringLiteral("EXCEPT");
-            } else if (up == "GREATEST" && called && !ctx.server()) {
-                out += QStringLiteral("max");
-            } else if (up == "LEAST" && called && !ctx.server()) {
-                out += QStringLiteral("min");
+            } else if (up == "GREATEST" && called) {
+                out += ctx.server() ? QStringLiteral("korva_greatest") : QStringLiteral("max");
+            } else if (up == "LEAST" && called) {
+                out += ctx.server() ? QStringLiteral("korva_least") : QStringLiteral("min");
             } else if (up == "TRIM" && called && ctx.server()) {
                 out += QStringLiteral("korva_trim");  // the server's parser turns trim( into its own btrim
             } else if (tok.text == QLatin1String("korva_concat") && ctx.server()) {

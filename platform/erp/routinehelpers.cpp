@@ -49,7 +49,7 @@ double num(const QVariant &v, double def)
 
 double now(korva::db::Connection &c)
 {
-    return korva::db::toOraDate(c.serverClock());
+    return c.statementDate();
 }
 
 double today(korva::db::Connection &c)

@@ -20,7 +20,7 @@ QVariantHash row(korva::db::Connection &c, const QString &sql, const QVariantLis
 
 bool isNull(const QVariant &v);
 double num(const QVariant &v, double def = 0);
-// The server's clock as a day number, and today's date (no time) as a day number.
+// SYSDATE of the running statement as a day number (one value from its start to its end), and its date.
 double now(korva::db::Connection &c);
 double today(korva::db::Connection &c);
 double nextval(korva::db::Connection &c, const QString &sequence);

@@ -5,6 +5,7 @@
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
 #include "tests/platform/report/reportfiles.h"
+#include "tests/support/demodatabases.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/xlsxsheet.h"
 
@@ -18,6 +19,7 @@ class TstFaturacteExport : public QObject
     Q_OBJECT
     QString tool = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
     QTemporaryDir dir;
+    korva::test::DemoDatabases databases{dir.path()};
     QString db;
 
     using Run = korva::test::ToolRun;
@@ -29,7 +31,7 @@ private slots:
         // The PDF listing runs on Qt's offscreen platform, which warns on stderr without a runtime folder.
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
             qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-        db = dir.filePath("demo.db");
+        db = databases.create("demo.db");
         QCOMPARE(run({"init-db", "--demo", db}).code, 0);
     }
 

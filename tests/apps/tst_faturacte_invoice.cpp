@@ -1,5 +1,8 @@
 // faturacte invoice run as an administrator would, on copies of a demo database: what each command
 // prints and exits with, what it leaves in the database, and two batches closing the same invoices at once.
+// On a SQLite file, and with KORVA_TEST_ENGINE=postgresql on the test server.
+#include "tests/support/demodatabases.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,6 +13,7 @@ class TstFaturacteInvoice : public QObject
     Q_OBJECT
     QString exe = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
     QTemporaryDir dir;
+    korva::test::DemoDatabases databases{dir.path()};
     QString demo;
     int copies = 0;
 
@@ -29,10 +33,7 @@ class TstFaturacteInvoice : public QObject
     }
     QString freshCopy()
     {
-        const QString path = dir.filePath(QString("copy%1.db").arg(++copies));
-        if (!QFile::copy(demo, path))
-            qFatal("cannot copy the demo database");
-        return path;
+        return databases.copyOf(demo, QString("copy%1.db").arg(++copies));
     }
     // One value read back with the sql command.
     QString value(const QString &db, const QString &sql)
@@ -47,7 +48,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        demo = dir.filePath("demo.db");
+        demo = databases.create("demo.db");
         const Result r = run({"init-db", "--demo", "--base-date", "2026-03-10", demo});
         QVERIFY2(r.code == 0, qPrintable(r.err));
     }

@@ -1,8 +1,10 @@
-// faturacte issue-slips on a database file: two sessions issuing the same titles at once draw each nosso
-// número once; a run killed half way leaves only whole titles, and the next run finishes the rest.
+// faturacte issue-slips: two sessions issuing the same titles at once draw each nosso número once; a run
+// killed half way leaves only whole titles, and the next run finishes the rest. On a SQLite file, and with
+// KORVA_TEST_ENGINE=postgresql on the test server.
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
+#include "tests/support/demodatabases.h"
 #include "tests/support/testfiles.h"
 
 #include <QTemporaryDir>
@@ -13,6 +15,8 @@ class TstFaturacteIssueSlips : public QObject
     Q_OBJECT
     QString tool = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
     QTemporaryDir dir;
+    korva::test::DemoDatabases databases{dir.path()};
+    QString duas;  // the database of the two sessions, which the refusals use too
 
     using Run = korva::test::ToolRun;
     Run run(const QStringList &args) { return korva::test::runTool(tool, args); }
@@ -20,8 +24,6 @@ class TstFaturacteIssueSlips : public QObject
     // A fresh demo database with `extra` more open Bradesco titles; returns the open bank-collection titles.
     QStringList prepara(const QString &db, int extra)
     {
-        if (QFile::exists(db))
-            QFile::remove(db);
         [&] { QCOMPARE(run({"init-db", "--demo", db}).code, 0); }();
         korva::erp::registerRoutines();
         korva::db::Connection *c = korva::db::Session::defaultSession().openConnection(db);
@@ -70,7 +72,7 @@ private slots:
 
     void twoSessionsAtOnceDrawEachNumberOnce()
     {
-        const QString db = dir.filePath("duas.db");
+        const QString db = duas = databases.create("duas.db");
         QStringList titulos;
         try {
             titulos = prepara(db, 6);
@@ -102,7 +104,7 @@ private slots:
 
     void aKilledRunLeavesWholeTitles()
     {
-        const QString db = dir.filePath("morta.db");
+        const QString db = databases.create("morta.db");
         const QStringList titulos = prepara(db, 400);
         QProcess p;
         p.start(tool, {"issue-slips", "--db", db, "--titles", titulos.join(',')});
@@ -152,7 +154,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, erro);
-        const QString db = dir.filePath("duas.db");
+        const QString db = duas.isEmpty() ? databases.create("duas.db") : duas;
         args.replaceInStrings(QRegularExpression("^DB$"), db);
         const Run r = run(args);
         QVERIFY(r.code != 0);

@@ -2,6 +2,7 @@
 // invoice in issue-date order with the watermark on the cancelled one only; the option flags choose the
 // columns; refusals leave an existing file as it was.
 #include "tests/platform/report/reportfiles.h"
+#include "tests/support/demodatabases.h"
 #include "tests/support/testfiles.h"
 
 #include <QProcess>
@@ -13,6 +14,7 @@ class TstFaturactePrintInvoices : public QObject
     Q_OBJECT
     QString tool = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
     QTemporaryDir dir;
+    korva::test::DemoDatabases databases{dir.path()};
     QString db;
 
     using Run = korva::test::ToolRun;
@@ -21,7 +23,7 @@ class TstFaturactePrintInvoices : public QObject
 private slots:
     void initTestCase()
     {
-        db = dir.filePath("demo.db");
+        db = databases.create("demo.db");
         QCOMPARE(run({"init-db", "--demo", db}).code, 0);
     }
 

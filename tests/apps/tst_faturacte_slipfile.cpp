@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
+#include "tests/support/demodatabases.h"
 #include "tests/support/testfiles.h"
 
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@ class TstFaturacteSlipFile : public QObject
     Q_OBJECT
     QString tool = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
     QTemporaryDir dir;
+    korva::test::DemoDatabases databases{dir.path()};
     QString db;
     qint64 titulo = 0;
 
@@ -21,7 +23,7 @@ class TstFaturacteSlipFile : public QObject
 private slots:
     void initTestCase()
     {
-        db = dir.filePath("demo.db");
+        db = databases.create("demo.db");
         QCOMPARE(run({"init-db", "--demo", db}).code, 0);
         korva::erp::registerRoutines();
         korva::db::Connection *c = korva::db::Session::defaultSession().openConnection(db);

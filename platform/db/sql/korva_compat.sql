@@ -523,6 +523,19 @@ END
 $$;
 
 -- ---------------------------------------------------------------------------------------------------------
+-- GREATEST, LEAST (spelled korva_greatest/korva_least: the server's own skip NULLs, Oracle's give NULL)
+-- ---------------------------------------------------------------------------------------------------------
+
+CREATE OR REPLACE FUNCTION korva_compat.korva_greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN pg_catalog.array_position(v, NULL) IS NULL THEN (SELECT pg_catalog.max(x) FROM pg_catalog.unnest(v) x) END
+$$;
+CREATE OR REPLACE FUNCTION korva_compat.korva_least(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN pg_catalog.array_position(v, NULL) IS NULL THEN (SELECT pg_catalog.min(x) FROM pg_catalog.unnest(v) x) END
+$$;
+
+-- ---------------------------------------------------------------------------------------------------------
 -- NVL, NVL2
 -- ---------------------------------------------------------------------------------------------------------
 

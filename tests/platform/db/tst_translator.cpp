@@ -131,6 +131,11 @@ private slots:
         row("decode") << "select decode(id_cte, 1, 'um', 2, 'dois', 'outro') from korva_fis.cte order by id_cte" << "um;dois;outro";
         row("decode null matches null") << "select decode(nome, null, 'sem', 'com') from korva_fis.cte order by id_cte" << "com;com;sem";
         row("nvl number") << "select nvl(valor, 0) from korva_fis.cte order by id_cte" << "10.5;20;0";
+        row("greatest and least") << "select greatest(2, 7, 3), least(2, 7, 3), greatest('b', 'ab') from dual" << "7|2|b";
+        row("greatest and least of a null are null") << "select greatest(valor, 15), least(valor, 15) from korva_fis.cte order by id_cte"
+                                                     << "15|10.5;20|15;<null>|<null>";
+        row("greatest of dates") << "select to_char(greatest(emissao, to_date('02/03/2025','DD/MM/YYYY')),'DD/MM') from korva_fis.cte order by id_cte"
+                                 << "02/03;02/03;03/03";
         row("upper unicode") << "select upper(nome), lower('ÇÃO') from korva_fis.cte where id_cte = 1" << "AÇÃO|ção";
         row("like case sensitive") << "select count(*) from korva_fis.cte where nome like 'b%'" << "0";
         row("substr") << "select substr('abcdef', 2, 3), substr('abcdef', -2), substr('abc', 5) from dual" << "bcd|ef|<null>";
