@@ -67,6 +67,17 @@ bool editando(korva::db::Query *q)
 
 const QString kSucesso = QStringLiteral("Operação Realizada com sucesso!");
 
+// The invoice as it is now, under its lock: another session may have closed, reopened or cancelled it since
+// this window read it.
+void confereSituacaoAtual(double id, const QString &alvo)
+{
+    try {
+        fatura::ConfereMudanca(fatura::LeFatura(id), alvo);
+    } catch (const fatura::Recusa &r) {
+        mostraEAborta(r);
+    }
+}
+
 } // namespace
 
 void TF_FaturaCTeDetalhe::comandosPorSituacao()
@@ -105,7 +116,11 @@ void TF_FaturaCTeDetalhe::ConfereVencimento()
     if (mostrada.isValid() && mostrada != vencimento.asDateTime().date()) {
         fatura::Transacao t;
         try {
-            fatura::ChamaFecharReabrir(campo(QStringLiteral("SITUACAO")).asString(), 0, vencimento.asDateTime(),
+            // the state the invoice has now, not the one this window read: another session may have closed
+            // or cancelled it (a cancelled one is refused)
+            const fatura::Fatura atual = fatura::LeFatura(campo(QStringLiteral("ID_CTE_FATURA")).asFloat());
+            fatura::ConfereMudanca(atual, QString());
+            fatura::ChamaFecharReabrir(atual.situacao, 0, vencimento.asDateTime(),
                                        campo(QStringLiteral("CODIGO_INSTRUCAO")).asFloat(),
                                        campo(QStringLiteral("ID_CTE_FATURA")).asFloat());
         } catch (const korva::Error &e) {
@@ -142,9 +157,13 @@ void TF_FaturaCTeDetalhe::qryCteAfterPost()
     // The items join the transaction the selection's save started, so a refused package call takes them too.
     fatura::Transacao t;
     try {
+        // Checked again under the invoice's lock: another session may have closed or cancelled it since this
+        // window read it.
+        const QString situacao = fatura::LeFatura(id).situacao;
+        fatura::ConfereAberta(situacao);
         fatura::InsereItens(id, ctes);
         AbreCtes();
-        fatura::ChamaFecharReabrir(campo(QStringLiteral("SITUACAO")).asString(), 0,
+        fatura::ChamaFecharReabrir(situacao, 0,
                                    campo(QStringLiteral("DATA_VENCIMENTO")).asDateTime(),
                                    campo(QStringLiteral("CODIGO_INSTRUCAO")).asFloat(), id);
     } catch (const korva::Error &e) {
@@ -171,8 +190,11 @@ void TF_FaturaCTeDetalhe::B_ExcluiCteClick()
         != MsgAnswer::Yes)
         return;
     try {
-        fatura::ExcluiItem(campo(QStringLiteral("ID_CTE_FATURA")).asFloat(),
-                           qryCte->fieldByName(QStringLiteral("ID_CTE")).asFloat());
+        // checked again under the invoice's lock: another session may have closed it since this window read it
+        fatura::RemoveCtes(campo(QStringLiteral("ID_CTE_FATURA")).asFloat(),
+                           {qryCte->fieldByName(QStringLiteral("ID_CTE")).asFloat()});
+    } catch (const fatura::Recusa &r) {
+        korva::ui::showMessage(kindOf(r.tipo()), r.message());
     } catch (const korva::Error &e) {
         korva::ui::showMessage(MsgKind::Error, tr("Erro em excluir CT-e: ") + e.message());
     }
@@ -213,6 +235,7 @@ void TF_FaturaCTeDetalhe::B_ReabrirClick()
     fatura::Transacao t;
     FaturaCancelada = false;
     try {
+        confereSituacaoAtual(id, alvo);
         ConfereCancelamento(id);
     } catch (...) {
         // The checks showed their own refusal; a database error here is not shown.

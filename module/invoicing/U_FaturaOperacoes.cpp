@@ -78,6 +78,15 @@ void ConfereAberta(const QString &situacao)
         throw Recusa(TipoMensagem::Erro, kCancelada);
 }
 
+void ConfereMudanca(const Fatura &f, const QString &alvo)
+{
+    if (f.situacao == QLatin1String("C"))
+        throw Recusa(TipoMensagem::Erro, kCancelada);
+    if (f.situacao == alvo)
+        throw Recusa(TipoMensagem::Aviso,
+                     QStringLiteral("A Fatura %1 já está %2.").arg(f.numero, RotuloSituacao(alvo)));
+}
+
 Transacao::Transacao()
 {
     if (!base().inTransaction())
@@ -318,11 +327,7 @@ QString FecharReabrir(double idFatura, const QString &alvo, const std::function<
 {
     Transacao t;
     const Fatura f = LeFatura(idFatura);
-    if (f.situacao == QLatin1String("C"))
-        throw Recusa(TipoMensagem::Erro, kCancelada);
-    if (f.situacao == alvo)
-        throw Recusa(TipoMensagem::Aviso,
-                     QStringLiteral("A Fatura %1 já está %2.").arg(f.numero, RotuloSituacao(alvo)));
+    ConfereMudanca(f, alvo);
     if (CancelamentoPossivel(f) && cancelarPorCompleto(PerguntaCancelamento())) {
         CancelarFatura(f.id);
         AtualizaSituacao(f.id, QStringLiteral("C"));

@@ -55,6 +55,8 @@ QString RotuloSituacao(const QString &situacao);
 
 // Refuses adding or removing CT-e unless the invoice is open.
 void ConfereAberta(const QString &situacao);
+// Refuses closing ("F") or reopening ("A") a cancelled invoice, or one already in that state.
+void ConfereMudanca(const Fatura &f, const QString &alvo);
 
 // Runs one transaction of the shared connection: starts one unless one is running; commits and rolls back
 // only while one is running (a package or a routine may have ended it).

@@ -204,6 +204,66 @@ private slots:
         QCOMPARE(itens(1), (QList<int>{92, 300, 304}));
     }
 
+    // Another clerk changes the invoice while this window shows it: each command reads the invoice again under
+    // its lock and refuses, instead of undoing the other's change or reporting a success it did not make.
+    void anotherSessionChangedTheInvoice_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("other");    // what the other clerk does to the invoice: "F" close, "A" reopen
+        QTest::addColumn<QString>("command");  // what this window does then
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QList<int>>("items");
+        const QString fechada = "OPERAÇÃO NÃO PERMITIDA! A Fatura já foi Fechada. Por favor verifique.";
+        QTest::newRow("close one closed meanwhile") << 1 << "F" << "close" << "A Fatura 000001/24 já está Fechada."
+                                                    << "F+titulo" << QList<int>{92, 300, 304};
+        QTest::newRow("reopen one reopened meanwhile") << 5 << "A" << "reopen" << "A Fatura 000005/24 já está Aberta."
+                                                       << "A" << QList<int>();
+        QTest::newRow("remove from one closed meanwhile") << 1 << "F" << "remove" << fechada << "F+titulo"
+                                                          << QList<int>{92, 300, 304};
+        QTest::newRow("add to one closed meanwhile") << 1 << "F" << "add" << fechada << "F+titulo"
+                                                     << QList<int>{92, 300};
+    }
+    void anotherSessionChangedTheInvoice()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, other);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        QFETCH(QString, state);
+        QFETCH(QList<int>, items);
+        if (command == "add")
+            fatura::RemoveCtes(1, {304});
+        const QList<int> before = itens(id);
+        const int titles = scalar("select count(*) from korva_fin.titulo_receber").toInt();
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            id,
+            [&](TF_FaturaCTeDetalhe *d) {
+                fatura::FecharReabrir(id, other, [](const QString &) { return false; });
+                const int afterOther = scalar("select count(*) from korva_fin.titulo_receber").toInt();
+                messages.clear();
+                if (command == "close" || command == "reopen") {
+                    d->B_Reabrir->click();
+                } else if (command == "remove") {
+                    QVERIFY(d->qryCte->locate("ID_CTE", 300));
+                    d->B_ExcluiCte->click();
+                } else {
+                    marcaESalva(modal, 304);
+                    d->B_AdicionaCte->click();
+                }
+                QCOMPARE(messages.texts().last(), message);
+                QVERIFY(!messages.texts().contains("Operação Realizada com sucesso!"));
+                QCOMPARE(scalar("select count(*) from korva_fin.titulo_receber").toInt(), afterOther);
+            },
+            modal);
+        QCOMPARE(situacao(id), state);
+        QCOMPARE(itens(id), items.isEmpty() ? before : items);
+        if (state == "A")
+            QVERIFY(scalar("select count(*) from korva_fin.titulo_receber").toInt() <= titles);
+    }
+
     void refusedPackageCallLeavesNoItems()
     {
         fatura::RemoveCtes(1, {304});
