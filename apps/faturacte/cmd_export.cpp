@@ -17,7 +17,7 @@
 namespace faturacte {
 namespace {
 
-const char *const kUsage = "usage: faturacte export --db FILE --sql \"STATEMENT\" --out FILE.xlsx|FILE.pdf";
+const char *const kUsage = "usage: faturacte export --db DB --sql \"STATEMENT\" --out FILE.xlsx|FILE.pdf";
 
 // From this many rows the command reports its progress on stderr.
 constexpr int RowsWithProgress = 10000;
@@ -121,7 +121,7 @@ int run(const QStringList &arguments)
 }
 
 const Registration registration({QStringLiteral("export"),
-                                 QStringLiteral("export --db FILE --sql \"STATEMENT\" --out FILE.xlsx|FILE.pdf   the "
+                                 QStringLiteral("export --db DB --sql \"STATEMENT\" --out FILE.xlsx|FILE.pdf   the "
                                                 "rows of one query as a spreadsheet or a PDF listing"),
                                  run, /*drawsPages=*/true});
 

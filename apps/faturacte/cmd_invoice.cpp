@@ -24,7 +24,7 @@ namespace faturacte {
 namespace {
 
 const char *const kUsage =
-    "usage: faturacte invoice --db FILE [--user NAME] list [--company CODE] [--state A|F|C] | show ID | "
+    "usage: faturacte invoice --db DB [--user NAME] list [--company CODE] [--state A|F|C] | show ID | "
     "add-cte ID CTE... | remove-cte ID CTE... | close ID... | reopen ID... | cancel ID --reason TEXT";
 
 QTextStream &out()
@@ -182,7 +182,7 @@ int run(const QStringList &argsIn)
     const QString user = takeOption(args, QStringLiteral("--user"), QStringLiteral("KORVA"));
     const QString reason = takeOption(args, QStringLiteral("--reason"));
     if (file.isEmpty())
-        throw UsageError("missing --db FILE");
+        throw UsageError("missing --db DB");
     if (args.isEmpty())
         throw UsageError(kUsage);
     const QString action = args.takeFirst();
@@ -216,7 +216,7 @@ int run(const QStringList &argsIn)
     }
     if (action == QLatin1String("cancel")) {
         if (args.size() != 1 || reason.trimmed().isEmpty())
-            throw UsageError("usage: faturacte invoice --db FILE cancel ID --reason TEXT");
+            throw UsageError("usage: faturacte invoice --db DB cancel ID --reason TEXT");
         return eachInvoice(args, [&](const fatura::Fatura &f) {
             fatura::Cancela(f.id, reason);
             return QStringLiteral("Fatura %1: Cancelada.").arg(f.numero);
@@ -226,7 +226,7 @@ int run(const QStringList &argsIn)
 }
 
 const Registration reg({QStringLiteral("invoice"),
-                        QStringLiteral("invoice --db FILE [--user NAME] list|show|add-cte|remove-cte|close|reopen|cancel "
+                        QStringLiteral("invoice --db DB [--user NAME] list|show|add-cte|remove-cte|close|reopen|cancel "
                                        "...   the invoices' life"),
                         run});
 

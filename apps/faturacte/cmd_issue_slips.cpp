@@ -17,7 +17,7 @@
 namespace faturacte {
 namespace {
 
-const char *const kUsage = "usage: faturacte issue-slips --db FILE --titles N[,N...] [--out FILE.pdf] [--send]";
+const char *const kUsage = "usage: faturacte issue-slips --db DB --titles N[,N...] [--out FILE.pdf] [--send]";
 
 QString umaLinha(QString texto)
 {
@@ -110,7 +110,7 @@ int run(const QStringList &arguments)
 
 const Registration registration(
     {QStringLiteral("issue-slips"),
-     QStringLiteral("issue-slips --db FILE --titles N[,N...] [--out FILE.pdf] [--send]   issues (or reuses) the titles' slips"),
+     QStringLiteral("issue-slips --db DB --titles N[,N...] [--out FILE.pdf] [--send]   issues (or reuses) the titles' slips"),
      run});
 
 } // namespace

@@ -18,7 +18,7 @@
 namespace faturacte {
 namespace {
 
-const char *const kUsage = "usage: faturacte print-invoices --db FILE --ids N[,N...] --out FILE.pdf [--peso-origem] "
+const char *const kUsage = "usage: faturacte print-invoices --db DB --ids N[,N...] --out FILE.pdf [--peso-origem] "
                            "[--peso-destino] [--icms] [--quebra] [--seguro]";
 
 // From this many pages the command reports its progress on stderr.
@@ -121,7 +121,7 @@ int run(const QStringList &arguments)
 }
 
 const Registration registration({QStringLiteral("print-invoices"),
-                                  QStringLiteral("print-invoices --db FILE --ids N[,N...] --out FILE.pdf [--peso-origem] "
+                                  QStringLiteral("print-invoices --db DB --ids N[,N...] --out FILE.pdf [--peso-origem] "
                                                  "[--peso-destino] [--icms] [--quebra] [--seguro]   the printed invoices"),
                                   run, true});
 

@@ -18,7 +18,7 @@ namespace faturacte {
 namespace {
 
 const char *const kUsage =
-    "usage: faturacte send-mail --db FILE [--max-tries N] [--dry-run [--out DIR]] [--requeue ID]";
+    "usage: faturacte send-mail --db DB [--max-tries N] [--dry-run [--out DIR]] [--requeue ID]";
 
 qint64 positive(const QString &text, const char *what)
 {
@@ -107,7 +107,7 @@ int run(const QStringList &argsIn)
 }
 
 const Registration reg({QStringLiteral("send-mail"),
-                        QStringLiteral("send-mail --db FILE [--max-tries N] [--dry-run [--out DIR]] [--requeue ID]   "
+                        QStringLiteral("send-mail --db DB [--max-tries N] [--dry-run [--out DIR]] [--requeue ID]   "
                                        "deliver the queued e-mails"),
                         run});
 

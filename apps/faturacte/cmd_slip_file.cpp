@@ -10,7 +10,7 @@
 namespace faturacte {
 namespace {
 
-const char *const kUsage = "usage: faturacte slip-file --db FILE --title N --out FILE.pdf";
+const char *const kUsage = "usage: faturacte slip-file --db DB --title N --out FILE.pdf";
 
 int run(const QStringList &arguments)
 {
@@ -43,7 +43,7 @@ int run(const QStringList &arguments)
 }
 
 const Registration registration({QStringLiteral("slip-file"),
-                                  QStringLiteral("slip-file --db FILE --title N --out FILE.pdf   a stored slip back as a file"),
+                                  QStringLiteral("slip-file --db DB --title N --out FILE.pdf   a stored slip back as a file"),
                                   run});
 
 } // namespace

@@ -42,7 +42,7 @@ int runSql(const QStringList &argsIn)
     const QString file = takeOption(args, QStringLiteral("--db"));
     rejectUnknownOptions(args);
     if (file.isEmpty())
-        throw UsageError("missing --db FILE");
+        throw UsageError("missing --db DB");
     if (args.size() != 1)
         throw UsageError("expected exactly one STATEMENT");
     korva::erp::requireErpDatabase(file);
@@ -71,7 +71,7 @@ int runSql(const QStringList &argsIn)
 }
 
 const Registration reg({QStringLiteral("sql"),
-                        QStringLiteral("sql --db FILE \"STATEMENT\"   run one statement of the ERP's SQL dialect"), runSql});
+                        QStringLiteral("sql --db DB \"STATEMENT\"   run one statement of the ERP's SQL dialect"), runSql});
 
 } // namespace
 } // namespace faturacte

@@ -119,8 +119,9 @@ int main(int argc, char **argv)
     cli.addHelpOption();
     cli.addVersionOption();
     QCommandLineOption dbOpt(QStringLiteral("db"),
-                             QStringLiteral("ERP database file (default: a demo database, created on first use)."),
-                             QStringLiteral("FILE"), defaultDatabase());
+                             QStringLiteral("ERP database: a file, or a postgresql:// server URI (default: a demo database "
+                                            "file, created on first use)."),
+                             QStringLiteral("DB"), defaultDatabase());
     QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."),
                                QStringLiteral("N"), QStringLiteral("1"));
     QCommandLineOption userOpt(QStringLiteral("user"), QStringLiteral("Database user of the session."),

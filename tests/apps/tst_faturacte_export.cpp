@@ -205,7 +205,7 @@ private slots:
         QTest::newRow("other extension") << QStringList{"--sql", "SELECT 1 FROM DUAL", "--out", "{dir}/x.csv"} << 2
                                          << "faturacte export: --out must name a .xlsx or .pdf file: {dir}/x.csv";
         QTest::newRow("no statement") << QStringList{"--out", "{dir}/x.xlsx"} << 2
-                                      << "faturacte export: usage: faturacte export --db FILE --sql \"STATEMENT\" "
+                                      << "faturacte export: usage: faturacte export --db DB --sql \"STATEMENT\" "
                                          "--out FILE.xlsx|FILE.pdf";
     }
 

@@ -36,7 +36,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("expected");
         QTest::newRow("version") << "--version" << "korva-host " KORVA_VERSION;
-        QTest::newRow("help") << "--help" << "--db <FILE>";
+        QTest::newRow("help") << "--help" << "--db <DB>";
     }
     void helpAndVersionNeedNoDisplay()
     {
