@@ -205,7 +205,9 @@ BoletoDoTitulo GeracaoBoleto::processaTitulo(const Linha &R, const ParametrosGer
     BoletoDoTitulo feito;
     {
         UnidadeTitulo unidade;
-        // The check runs under the unit's write lock, so two sessions never both generate.
+        // The check runs under the title's lock (on SQLite the unit's write lock already is one), so two
+        // sessions never both generate: the second waits for the first and finds its slip.
+        consulta(sql::TravaTitulo(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo}});
         const bool outraSessao = ultimoBoletoId(titulo) != idVisto;
         QString armazenado;
         if (!regerar || outraSessao)

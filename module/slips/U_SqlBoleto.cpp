@@ -252,6 +252,12 @@ QStringList AtualizaLinhaDigitavel()
             QStringLiteral(" WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER")};
 }
 
+QStringList TravaTitulo()
+{
+    return {QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM KORVA_FIN.TITULO_RECEBER"),
+            QStringLiteral(" WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER FOR UPDATE")};
+}
+
 QStringList UltimoBoletoId()
 {
     return {QStringLiteral("SELECT MAX(ID_TITULO_RECEBER_BOLETO) FROM KORVA_FIN.TITULO_RECEBER_BOLETO"),

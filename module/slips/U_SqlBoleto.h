@@ -20,6 +20,7 @@ QStringList AgenciaBoleto();         // :SEQUENCIAL_CONTA_CORRENTE, :SEQ_CONTA_C
 QStringList GeraNossoNumero();       // :p_sequencial_titulo_receber
 QStringList InsereBoleto();
 QStringList AtualizaLinhaDigitavel(); // :LINHA_DIGITAVEL, :SEQUENCIAL_TITULO_RECEBER
+QStringList TravaTitulo();            // :SEQUENCIAL_TITULO_RECEBER; the title's row locked to the end of the unit
 QStringList UltimoBoletoId();         // :SEQUENCIAL_TITULO_RECEBER
 QStringList UltimosBoletosEstagiados(); // newest stored slip of each title of IN-list key 10
 QStringList DadosBoletoTitulo();      // nosso número and digitable line; :SEQUENCIAL_TITULO_RECEBER

@@ -39,7 +39,9 @@ QImage withTitleBar(const QPixmap &content, const QString &title)
 QString screenshotDir()
 {
     const QString build = qEnvironmentVariable("KORVA_BUILD_DIR", QStringLiteral("."));
-    const QString dir = QDir(build).filePath(QStringLiteral("screenshots"));
+    // a test's PostgreSQL run (ctest runs it beside the SQLite one) keeps its pictures apart
+    const bool server = qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql");
+    const QString dir = QDir(build).filePath(server ? QStringLiteral("screenshots/pg") : QStringLiteral("screenshots"));
     QDir().mkpath(dir);
     return dir;
 }

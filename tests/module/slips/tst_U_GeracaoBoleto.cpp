@@ -155,7 +155,10 @@ private slots:
         QCOMPARE(e.boletos.size(), titulos.size());
         QCOMPARE(e.impressos.size(), titulos.size());
 
-        const QString relatorios = qEnvironmentVariable("KORVA_BUILD_DIR", tmp.path()) + QStringLiteral("/reports/slips");
+        // the server's run (beside this one under ctest) writes and reads back its own copies
+        const bool server = qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql");
+        const QString relatorios = qEnvironmentVariable("KORVA_BUILD_DIR", tmp.path())
+                                   + (server ? QStringLiteral("/reports/pg/slips") : QStringLiteral("/reports/slips"));
         QDir().mkpath(relatorios);
         for (const boleto::BoletoDoTitulo &b : e.boletos) {
             QVERIFY(b.gerado);

@@ -1,5 +1,5 @@
-// Report output for people and tests: PDFs under $KORVA_BUILD_DIR/reports/ with a PNG of the first page,
-// and what poppler reads back from them.
+// Report output for people and tests: PDFs under $KORVA_BUILD_DIR/reports/ (reports/pg for a run on the
+// server) with a PNG of the first page, and what poppler reads back from them.
 #pragma once
 
 #include "platform/report/document.h"
@@ -13,9 +13,12 @@
 
 namespace korva::test {
 
+// A test's PostgreSQL run (KORVA_TEST_ENGINE) writes under reports/pg: ctest runs it beside the SQLite one,
+// and both would write and read back the same files.
 inline QString reportDir()
 {
-    const QString dir = QDir(qEnvironmentVariable("KORVA_BUILD_DIR", QStringLiteral("."))).filePath("reports");
+    const bool server = qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql");
+    const QString dir = QDir(qEnvironmentVariable("KORVA_BUILD_DIR", QStringLiteral("."))).filePath(server ? "reports/pg" : "reports");
     QDir().mkpath(dir);
     return dir;
 }
