@@ -67,6 +67,7 @@ TF_Fatura_CTe::TF_Fatura_CTe(QWidget *owner) : TF_EntryGrid5(owner)
     MainTable->beforeInsert = [this](korva::db::Query &) { MainTableBeforeInsert(); };
     MainTable->afterInsert = [this](korva::db::Query &) { MainTableAfterInsert(); };
     MainTable->beforePost = [this](korva::db::Query &) { MainTableBeforePost(); };
+    MainTable->beforeDelete = [this](korva::db::Query &) { MainTableBeforeDelete(); };
 
     Q_Empresa = new korva::db::Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
@@ -96,6 +97,7 @@ TF_Fatura_CTe::~TF_Fatura_CTe()
     MainTable->beforeInsert = nullptr;
     MainTable->afterInsert = nullptr;
     MainTable->beforePost = nullptr;
+    MainTable->beforeDelete = nullptr;
     if (F_Fatura_CTe == this)
         F_Fatura_CTe = nullptr;
 }
@@ -576,14 +578,37 @@ void TF_Fatura_CTe::B_ExcluiClick(QObject *Sender)
     TF_EntryGrid5::B_ExcluiClick(Sender);
     TF_FaturaCTeDetalhe *d = detalhe();
     d->AbreCtes();
-    if (!d->qryCte->isEmpty())
-        recusa(MsgKind::Warning, tr("Existem Documentos que compõe essa fatura.") + QLatin1Char('\r') +
-                                     tr("Exclua os documentos antes de excluir a Fatura!"));
-    if (MainTable->fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("F"))
-        recusa(MsgKind::Warning, tr("A Fatura esta Fechada, por favor reabra para poder excluir."));
-    if (MainTable->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_CONVERTIDO")).asFloat() > 0)
-        recusa(MsgKind::Warning, tr("A Fatura existe titulo convertido, por favor reabra para poder excluir."));
-    d->ExcluiRegistro(MainTable, true, 0);
+    try {
+        confereExclusao(!d->qryCte->isEmpty(), MainTable->fieldByName(QStringLiteral("SITUACAO")).asString(),
+                        MainTable->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_CONVERTIDO")).asFloat());
+        d->ExcluiRegistro(MainTable, true, 0);
+    } catch (const fatura::Recusa &r) {
+        recusa(MsgKind::Warning, r.message());  // a refusal of the delete itself: shown after its rollback
+    }
+}
+
+void TF_Fatura_CTe::confereExclusao(bool temCtes, const QString &situacao, double tituloConvertido) const
+{
+    if (temCtes)
+        throw fatura::Recusa(fatura::TipoMensagem::Aviso, tr("Existem Documentos que compõe essa fatura.") + QLatin1Char('\r') +
+                                                              tr("Exclua os documentos antes de excluir a Fatura!"));
+    if (situacao == QLatin1String("F"))
+        throw fatura::Recusa(fatura::TipoMensagem::Aviso, tr("A Fatura esta Fechada, por favor reabra para poder excluir."));
+    if (tituloConvertido > 0)
+        throw fatura::Recusa(fatura::TipoMensagem::Aviso,
+                             tr("A Fatura existe titulo convertido, por favor reabra para poder excluir."));
+}
+
+// While the question was open, another clerk may have added CT-e to the invoice or closed it, and its items
+// would go with it: checked again inside the delete's transaction, under the invoice's lock.
+void TF_Fatura_CTe::MainTableBeforeDelete()
+{
+    const fatura::Fatura f = fatura::LeFatura(MainTable->fieldByName(QStringLiteral("ID_CTE_FATURA")).asFloat());
+    auto itens = ConsultaTemporaria({QStringLiteral("SELECT COUNT(1) QTDE FROM KORVA_FIS.CTE_FATURA_ITEM"),
+                                     QStringLiteral(" WHERE ID_CTE_FATURA = :ID_CTE_FATURA")});
+    itens->paramByName(QStringLiteral("ID_CTE_FATURA")).setAsFloat(f.id);
+    itens->open();
+    confereExclusao(itens->fieldByName(QStringLiteral("QTDE")).asInteger() > 0, f.situacao, f.tituloConvertido);
 }
 
 void TF_Fatura_CTe::B_PrintClick(QObject *Sender)

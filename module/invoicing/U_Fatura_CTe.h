@@ -74,6 +74,9 @@ private:
     void MainTableBeforeInsert();
     void MainTableAfterInsert();
     void MainTableBeforePost();
+    void MainTableBeforeDelete();
+    // Refuses (fatura::Recusa) deleting an invoice that holds CT-e, is closed or has a converted title.
+    void confereExclusao(bool temCtes, const QString &situacao, double tituloConvertido) const;
     // ID_ENTIDADE of the customer in the tomador box, refused when the customer is inactive.
     double entidadeDoTomador(bool focarAoRecusar);
     TF_FaturaCTeDetalhe *detalhe();

@@ -60,6 +60,8 @@ void MessageRecorder::clear()
 MsgAnswer MessageRecorder::record(ui::MsgKind kind, const QString &text, ui::MsgButtons buttons, const QString &caption)
 {
     m_messages.append({kind, text, buttons, caption});
+    if (whileShown)
+        whileShown(m_messages.constLast());
     if (!m_script.isEmpty()) {
         const MsgAnswer answer = m_script.dequeue();
         if (!offers(buttons, answer))

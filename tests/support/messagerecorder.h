@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace korva::test {
@@ -35,6 +36,8 @@ public:
     // Queues the answer of the next message.
     MessageRecorder &answer(ui::MsgAnswer answer);
     void setDefaultAnswer(ui::MsgAnswer answer) { m_default = answer; }
+    // Runs while each message is shown, before it is answered: what another session does meanwhile.
+    std::function<void(const RecordedMessage &)> whileShown;
 
     const QList<RecordedMessage> &messages() const { return m_messages; }
     QStringList texts() const;

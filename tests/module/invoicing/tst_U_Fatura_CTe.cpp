@@ -493,6 +493,37 @@ private slots:
         QCOMPARE(scalar("select count(*) from korva_fis.cte_fatura where id_cte_fatura = :i", {id}).toInt(), 0);
     }
 
+    // Another clerk adds a CT-e to the empty invoice while the delete question is open: the delete is refused
+    // and takes nothing with it.
+    void deleteRefusedWhenAnotherClerkAddedCte()
+    {
+        const QVariant id =
+            scalar("select min(id_cte_fatura) from korva_fis.cte_fatura f where codigo_empresa = 1 and situacao = 'A' "
+                   "and nvl(sequencial_titulo_convertido, 0) = 0 and not exists "
+                   "(select 1 from korva_fis.cte_fatura_item i where i.id_cte_fatura = f.id_cte_fatura)");
+        const QVariant cte = scalar("select min(c.id_cte) from korva_fis.cte c where not exists (select 1 from "
+                                    "korva_fis.cte_fatura_item i join korva_fis.cte_fatura f on f.id_cte_fatura = "
+                                    "i.id_cte_fatura where i.id_cte = c.id_cte and f.situacao <> 'C')");
+        QVERIFY(!id.isNull() && !cte.isNull());
+        auto f = openList();
+        locate(*f, true, true, true);
+        QVERIFY(f->MainTable->locate("ID_CTE_FATURA", id.toDouble()));
+        test::MessageRecorder messages;
+        messages.whileShown = [&](const test::RecordedMessage &m) {
+            if (m.kind == MsgKind::Confirmation)
+                c->exec("insert into korva_fis.cte_fatura_item (id_cte_fatura_item, id_cte_fatura, id_cte) "
+                        "values (korva_fis.sq_cte_fatura_item.nextval, :f, :c)",
+                        {id, cte});
+        };
+        f->B_Exclui->click();
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(int(messages.last().kind), int(MsgKind::Warning));
+        QVERIFY(messages.last().text.startsWith("Existem Documentos que compõe essa fatura."));
+        QCOMPARE(scalar("select count(*) from korva_fis.cte_fatura where id_cte_fatura = :i", {id}).toInt(), 1);
+        QCOMPARE(scalar("select count(*) from korva_fis.cte_fatura_item where id_cte_fatura = :i", {id}).toInt(), 1);
+        QVERIFY(!c->inTransaction());
+    }
+
     void printStagesTickedRowsOnly()
     {
         auto f = openList();
