@@ -6,7 +6,7 @@
 namespace korva::test {
 
 DemoDatabases::DemoDatabases(const QString &folder)
-    : m_folder(folder), m_server(qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql"))
+    : m_folder(folder), m_server(runsOnServer())
 {
 }
 

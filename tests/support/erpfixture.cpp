@@ -18,7 +18,7 @@ namespace {
 
 bool onServer()
 {
-    return qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql");
+    return runsOnServer();
 }
 
 void fill(korva::db::Connection &c, bool schemaOnly)

@@ -2,6 +2,7 @@
 #include "tests/support/screenshot.h"
 
 #include "platform/ui/languagedispatcher.h"
+#include "tests/support/serverdatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,8 +41,7 @@ QString screenshotDir()
 {
     const QString build = qEnvironmentVariable("KORVA_BUILD_DIR", QStringLiteral("."));
     // a test's PostgreSQL run (ctest runs it beside the SQLite one) keeps its pictures apart
-    const bool server = qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql");
-    const QString dir = QDir(build).filePath(server ? QStringLiteral("screenshots/pg") : QStringLiteral("screenshots"));
+    const QString dir = QDir(build).filePath(runsOnServer() ? QStringLiteral("screenshots/pg") : QStringLiteral("screenshots"));
     QDir().mkpath(dir);
     return dir;
 }

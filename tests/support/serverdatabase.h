@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 namespace korva::test {
@@ -25,6 +26,12 @@ private:
     QString m_name;
     QString m_uri;
 };
+
+// Whether this run of a test is its PostgreSQL one (KORVA_TEST_ENGINE=postgresql, as ctest runs NAME_pg).
+inline bool runsOnServer()
+{
+    return qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql");
+}
 
 // The databases a test runs on: a SQLite one (`sqliteName`) and, when a server is configured, `server`'s.
 QStringList databaseTargets(const QString &sqliteName, const ServerDatabase &server);

@@ -12,6 +12,7 @@
 #include "tests/platform/system/recordingprogram.h"
 #include "tests/support/erpfixture.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/serverdatabase.h"
 
 #include <QProcess>
 #include <QProgressDialog>
@@ -156,9 +157,8 @@ private slots:
         QCOMPARE(e.impressos.size(), titulos.size());
 
         // the server's run (beside this one under ctest) writes and reads back its own copies
-        const bool server = qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql");
         const QString relatorios = qEnvironmentVariable("KORVA_BUILD_DIR", tmp.path())
-                                   + (server ? QStringLiteral("/reports/pg/slips") : QStringLiteral("/reports/slips"));
+                                   + (test::runsOnServer() ? QStringLiteral("/reports/pg/slips") : QStringLiteral("/reports/slips"));
         QDir().mkpath(relatorios);
         for (const boleto::BoletoDoTitulo &b : e.boletos) {
             QVERIFY(b.gerado);

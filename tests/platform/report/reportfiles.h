@@ -4,6 +4,7 @@
 
 #include "platform/report/document.h"
 #include "platform/report/pdfdevice.h"
+#include "tests/support/serverdatabase.h"
 
 #include <QDir>
 #include <QProcess>
@@ -17,8 +18,7 @@ namespace korva::test {
 // and both would write and read back the same files.
 inline QString reportDir()
 {
-    const bool server = qEnvironmentVariable("KORVA_TEST_ENGINE") == QLatin1String("postgresql");
-    const QString dir = QDir(qEnvironmentVariable("KORVA_BUILD_DIR", QStringLiteral("."))).filePath(server ? "reports/pg" : "reports");
+    const QString dir = QDir(qEnvironmentVariable("KORVA_BUILD_DIR", QStringLiteral("."))).filePath(runsOnServer() ? "reports/pg" : "reports");
     QDir().mkpath(dir);
     return dir;
 }
