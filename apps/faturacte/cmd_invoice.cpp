@@ -8,6 +8,7 @@
 #include "module/host/U_Datamodule_Library.h"
 #include "module/invoicing/U_FaturaModelo.h"
 #include "module/invoicing/U_FaturaOperacoes.h"
+#include "module/invoicing/U_FaturaValor.h"
 #include "platform/db/database.h"
 #include "platform/db/oraformat.h"
 #include "platform/db/query.h"
@@ -15,6 +16,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <cstdio>
@@ -125,16 +127,22 @@ int show(QStringList args)
     ctes->paramByName(QStringLiteral("id_cte_fatura")).setAsFloat(f.id);
     ctes->open();
     out() << "CT-e\tOrigem\tMod.\tEsp.\tSérie\tDocumento\tEmissão\tValor\n";
-    double total = 0;
+    // A CT-e with two trip orders has two lines; its amount counts once.
+    QSet<qint64> vistos;
+    double bruto = 0;
     for (ctes->first(); !ctes->eof(); ctes->next()) {
         const auto c = [&](const char *name) -> korva::db::Field & { return ctes->fieldByName(QLatin1String(name)); };
-        total += c("VALOR_CARGA").asFloat();
+        if (!vistos.contains(c("ID_CTE").asInteger())) {
+            vistos.insert(c("ID_CTE").asInteger());
+            bruto += c("VALOR_CARGA").asFloat();
+        }
         out() << c("ID_CTE").asInteger() << '\t' << c("ORIGEM_CTE").asString() << '\t'
               << c("MODELO_DOCUMENTO_FISCAL").asString() << '\t' << c("ESPECIE").asString() << '\t'
               << c("SERIE").asString() << '\t' << c("NUMERO_DOCUMENTO").asInteger() << '\t'
               << date(c("DATA_EMISSAO").asDateTime()) << '\t' << money(c("VALOR_CARGA").asFloat()) << '\n';
     }
-    out() << ctes->recordCount() << " CT-e, total " << money(total) << '\n';
+    out() << vistos.size() << " CT-e, total " << money(fatura::ValorDevido(f.id)) << " (valor dos CT-e " << money(bruto)
+          << ")\n";
     return 0;
 }
 

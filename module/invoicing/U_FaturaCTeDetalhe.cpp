@@ -6,6 +6,7 @@
 #include "module/framework/C_PesquisaGlobalSql.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/invoicing/U_FaturaModelo.h"
+#include "module/invoicing/U_FaturaValor.h"
 
 #include "module/dbroutines/U_Consultas.h"
 #include "module/framework/C_PesquisaGlobal5.h"
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTabWidget>
@@ -244,7 +246,10 @@ void TF_FaturaCTeDetalhe::buildHeader()
     rotulo(QStringLiteral("lblEspCobranca"), 5, 0);
     grid->addWidget(edtEspCobranca, 5, 1);
     grid->addLayout(linha({btnEspCobranca, txtEspCobranca}), 5, 2, 1, 2);
-    grid->addWidget(cbxObrigaComplemento, 6, 1, 1, 3);
+    grid->addWidget(cbxObrigaComplemento, 6, 1);
+    L_ValorLiquido = valor(pnlFatura, QStringLiteral("L_ValorLiquido"));
+    rotulo(QStringLiteral("lblValorLiquido"), 6, 2);
+    grid->addWidget(L_ValorLiquido, 6, 3);
     grid->setColumnStretch(3, 1);
     clientArea()->layout()->addWidget(pnlFatura);
 
@@ -327,6 +332,7 @@ void TF_FaturaCTeDetalhe::retranslate()
     setWindowTitle(tr("Fatura CT-e Detalhe"));
     const QList<QPair<const char *, QString>> rotulos = {{"lblNumeroFatura", tr("Número Fatura")},
                                                          {"lblTomador", tr("Tomador")},
+                                                         {"lblValorLiquido", tr("Valor Líquido")},
                                                          {"lblDataEmissao", tr("Data Emissão")},
                                                          {"lblDataVencimento", tr("Data Vencimento")},
                                                          {"lblContaCorrente", tr("Conta Corrente")},
@@ -371,6 +377,8 @@ void TF_FaturaCTeDetalhe::retranslate()
     const QString valorFmt = QStringLiteral("##,###,##0.00");
     GridColumn *origem = col(tr("Origem"), QStringLiteral("ORIGEM_CTE"), 80);
     origem->summary = korva::ui::SummaryKind::Count;
+    // a CT-e with two trip orders shows two rows: it is one document and one amount
+    origem->summaryDistinctField = QStringLiteral("ID_CTE");
     col(tr("Mod."), QStringLiteral("MODELO_DOCUMENTO_FISCAL"), 40);
     col(tr("Esp."), QStringLiteral("ESPECIE"), 45);
     col(tr("Série"), QStringLiteral("SERIE"), 40);
@@ -381,6 +389,7 @@ void TF_FaturaCTeDetalhe::retranslate()
     GridColumn *valorCol = col(tr("Valor"), QStringLiteral("VALOR_CARGA"), 90, valorFmt);
     valorCol->summary = korva::ui::SummaryKind::Sum;
     valorCol->summaryFormat = QStringLiteral("###,###,###,##0.00");
+    valorCol->summaryDistinctField = QStringLiteral("ID_CTE");
     col(tr("Quebra"), QStringLiteral("VALOR_QUEBRA_PESO"), 70, valorFmt);
     col(tr("Ganho"), QStringLiteral("VALOR_GANHO_PESO"), 70, valorFmt);
     grdCte->setColumns(cols);
@@ -427,6 +436,13 @@ void TF_FaturaCTeDetalhe::AbreCtes()
         id = f->asFloat();
     qryCte->paramByName(QStringLiteral("id_cte_fatura")).setAsFloat(id);
     qryCte->open();
+    mostraValorLiquido();
+}
+
+void TF_FaturaCTeDetalhe::mostraValorLiquido()
+{
+    const double id = m_lista->MainTable->active() ? campo(QStringLiteral("ID_CTE_FATURA")).asFloat() : 0;
+    L_ValorLiquido->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(fatura::ValorDevido(id), 'f', 2));
 }
 
 void TF_FaturaCTeDetalhe::FormShow(QObject *Sender)

@@ -54,6 +54,7 @@ public:
     korva::ui::DBCheckBox *cbxObrigaComplemento = nullptr;
     // The receivable title of a closed invoice.
     QFrame *pnlTituloConvertido = nullptr;
+    QLabel *L_ValorLiquido = nullptr; // what the customer owes: the title's amount once closed
     QLabel *L_TituloConvertido = nullptr;
     QLabel *L_ChaveTitulo = nullptr;
     QLabel *L_ValorTitulo = nullptr;
@@ -106,6 +107,7 @@ protected:
 private:
     void buildHeader();
     void buildTitulo();
+    void mostraValorLiquido();
     void qryCteAfterPost();
     void comandosPorSituacao();
     void buildDocuments();

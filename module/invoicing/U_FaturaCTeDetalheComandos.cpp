@@ -107,6 +107,7 @@ void TF_FaturaCTeDetalhe::AbreTituloConvertido()
         L_ValorAberto->setText(br.toString(f("VALOR_ABERTO").asFloat(), 'f', 2));
     }
     pnlTituloConvertido->setVisible(tem);
+    mostraValorLiquido();
 }
 
 void TF_FaturaCTeDetalhe::ConfereVencimento()

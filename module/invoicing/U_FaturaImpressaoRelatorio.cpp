@@ -2,12 +2,16 @@
 #include "module/invoicing/U_FaturaImpressaoRelatorio.h"
 
 #include "module/framework/Extenso.h"
+#include "module/invoicing/U_FaturaValor.h"
+#include "platform/db/field.h"
 #include "platform/report/measure.h"
 #include "platform/report/report.h"
 
 #include <QImage>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace fatura {
 
@@ -20,6 +24,28 @@ const QString kData = QStringLiteral("dd/mm/yyyy");
 constexpr double kLargura = 195.8; // the bands' boxes
 const QColor kPrata(0xC0, 0xC0, 0xC0);
 const QColor kCinzaBotao(0xF0, 0xF0, 0xF0);
+
+// The owed amount of each invoice of the print, asked once per invoice (its header and footer both show it).
+class ValoresDevidos
+{
+public:
+    explicit ValoresDevidos(std::function<double(double)> fonte)
+        : m_fonte(fonte ? std::move(fonte) : std::function<double(double)>(ValorDevido))
+    {}
+    double operator()(const RenderContext &c)
+    {
+        const double id = c.value(QStringLiteral("ID_CTE_FATURA")).toDouble();
+        auto it = m_valores.find(id);
+        if (it == m_valores.end())
+            it = m_valores.emplace(id, m_fonte(id)).first;
+        return it->second;
+    }
+
+private:
+    std::function<double(double)> m_fonte;
+    std::map<double, double> m_valores;
+};
+using Devidos = std::shared_ptr<ValoresDevidos>;
 
 // The report's font, which every item's font completes.
 QFont fonteRelatorio()
@@ -132,8 +158,8 @@ void cabecalhoPagina(Report &r, const CabecalhoImpressao &cab)
     Band &b = r.pageHeader;
     b.height = 29.4;
     // The watermark goes first: everything else prints over it.
-    TextItem &marca = texto(b, QRectF(29.6, 0, 145.8, 145.8), QStringLiteral("Cancelado"), fonte(90, true),
-                            Qt::AlignCenter);
+    TextItem &marca =
+        texto(b, QRectF(29.6, 0, 145.8, 145.8), QStringLiteral("Cancelado"), fonte(90, true), Qt::AlignCenter);
     marca.name = QStringLiteral("Cancelado");
     marca.style.color = kPrata;
     marca.style.angle = 45;
@@ -159,7 +185,7 @@ void cabecalhoPagina(Report &r, const CabecalhoImpressao &cab)
     texto(b, QRectF(178.1, 23.8, 17.2, 4.6), QStringLiteral("FATURA"), fonte(10, true, true));
 }
 
-void cabecalhoFatura(Band &b, const Group &fatura, const OpcoesImpressao &opcoes)
+void cabecalhoFatura(Band &b, const OpcoesImpressao &opcoes, const Devidos &devidos)
 {
     b.height = 43.1;
     caixa(b, QRectF(0, 0, 72.2, 5.8));
@@ -190,9 +216,7 @@ void cabecalhoFatura(Band &b, const Group &fatura, const OpcoesImpressao &opcoes
     texto(b, QRectF(1.0, 29.8, 16.5, 4.0), QStringLiteral("Valor por"), rotulo);
     texto(b, QRectF(1.0, 33.8, 16.5, 4.0), QStringLiteral("extenso:"), rotulo);
     ComputedTextItem &extenso = b.add<ComputedTextItem>(
-        QRectF(18.0, 29.4, 176.2, 10.1), [&fatura](const RenderContext &c) {
-            return ValorPorExtenso(c.groupTotal(QStringLiteral("TOTAL_LIQUIDO"), fatura));
-        });
+        QRectF(18.0, 29.4, 176.2, 10.1), [devidos](const RenderContext &c) { return ValorPorExtenso((*devidos)(c)); });
     extenso.name = QStringLiteral("ValorExtenso");
     extenso.style.font = fonte(12, true);
     extenso.style.alignment = Qt::AlignCenter;
@@ -205,9 +229,11 @@ void cabecalhoFatura(Band &b, const Group &fatura, const OpcoesImpressao &opcoes
         const QString legenda = QString::fromUtf8(c.rotulo);
         // A right-aligned caption wider than its column ("NF Embarque", "Peso Origem") takes room from the
         // space the caption before it leaves.
-        const double esquerda =
-            c.alinhamento == Qt::AlignRight ? std::min(c.esquerda, std::max(fimAnterior + 0.5, c.esquerda - 5.0)) : c.esquerda;
-        fimAnterior = c.alinhamento == Qt::AlignLeft ? c.esquerda + larguraMm(fonteRotulo, legenda) : c.esquerda + c.largura;
+        const double esquerda = c.alinhamento == Qt::AlignRight
+                                    ? std::min(c.esquerda, std::max(fimAnterior + 0.5, c.esquerda - 5.0))
+                                    : c.esquerda;
+        fimAnterior =
+            c.alinhamento == Qt::AlignLeft ? c.esquerda + larguraMm(fonteRotulo, legenda) : c.esquerda + c.largura;
         TextItem &t = texto(b, QRectF(esquerda, 38.9, c.esquerda + c.largura - esquerda, 4.2), legenda, fonteRotulo,
                             c.alinhamento | Qt::AlignVCenter);
         t.name = QStringLiteral("Rotulo_") + QLatin1String(c.campo);
@@ -232,7 +258,7 @@ void linhaDetalhe(Band &b, const OpcoesImpressao &opcoes)
     }
 }
 
-void rodapeFatura(Band &b, const Group &fatura, const OpcoesImpressao &opcoes)
+void rodapeFatura(Band &b, const Group &fatura, const OpcoesImpressao &opcoes, const Devidos &devidos)
 {
     b.height = 56.6;
     const QFont rotulo = fonte(9, true, true);
@@ -274,7 +300,15 @@ void rodapeFatura(Band &b, const Group &fatura, const OpcoesImpressao &opcoes)
     total(QStringLiteral("Total Seguro (-)"), "SEGURO", 27.3, 9);
     total(QStringLiteral("Total Quebras (-)"), "QUEBRA", 31.6, 9);
     regua(b, 97.6, 36.3, 98.2);
-    total(QStringLiteral("Total Liquido:"), "TOTAL_LIQUIDO", 37.3, 11);
+    // what the customer owes, as the title: the sums above are informative
+    texto(b, QRectF(98.7, 37.3, 50.0, 11 * 0.45), QStringLiteral("Total Liquido:"), fonte(11, true, true));
+    ComputedTextItem &liquido =
+        b.add<ComputedTextItem>(QRectF(145.0, 37.3, 50.0, 11 * 0.45), [devidos](const RenderContext &c) {
+            return korva::db::formatFloat((*devidos)(c), kMoeda);
+        });
+    liquido.name = QStringLiteral("Total_TOTAL_LIQUIDO");
+    liquido.style.font = fonte(11, true);
+    liquido.style.alignment = Qt::AlignRight | Qt::AlignVCenter;
 
     caixa(b, QRectF(0, 43.1, kLargura, 13.5));
     const auto assinatura = [&](double esquerda, double comprimento, const QString &legenda) {
@@ -319,9 +353,10 @@ std::unique_ptr<Report> RelatorioFatura(const OpcoesImpressao &opcoes, const Cab
     Group &fatura = r->addGroup(QStringLiteral("ID_CTE_FATURA"));
     fatura.newPage = true;
     fatura.resetPageNumber = true;
-    cabecalhoFatura(fatura.header, fatura, opcoes);
+    const auto devidos = std::make_shared<ValoresDevidos>(cabecalho.valorDevido);
+    cabecalhoFatura(fatura.header, opcoes, devidos);
     linhaDetalhe(r->detail, opcoes);
-    rodapeFatura(fatura.footer, fatura, opcoes);
+    rodapeFatura(fatura.footer, fatura, opcoes, devidos);
     rodapePagina(*r, cabecalho);
     return r;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace korva::report {
@@ -20,6 +21,9 @@ struct CabecalhoImpressao
 {
     QImage logotipo;        // the session company's logo; null prints an empty box
     QString usuarioBanco;   // the footer's user caption ("-" when blank)
+    // What an invoice (by id) owes: "Total Liquido:" and the words. Empty asks the invoice package
+    // (ValorDevido), as the title was made.
+    std::function<double(double)> valorDevido;
 };
 
 // The report with its bands and the columns the options show; the caller sets its data source (the rows of

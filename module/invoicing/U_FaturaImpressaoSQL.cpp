@@ -21,13 +21,14 @@ QStringList sqlImpressaoFatura()
         QStringLiteral("               DECODE(:PESO_DESTINO, 1, I.PESO_CHEGADA, 0) PESO_CHEGADA,"),
         // a tariff per kilogram is printed per tonne; cut, not rounded, to cents
         QStringLiteral("               TRUNC(DECODE(I.UNIDADE_MEDIDA, 'KG', I.TAXA_BASE * 1000, I.TAXA_BASE), 2) TAXA,"),
-        QStringLiteral("               DECODE(:QUEBRA, 1, I.QUEBRA, 0) QUEBRA,"),
+        // the CT-e's own amounts print on its first trip order's line only, so every sum counts them once
+        QStringLiteral("               DECODE(:QUEBRA, 1, DECODE(I.PRIMEIRA_VIAGEM, 1, I.QUEBRA), 0) QUEBRA,"),
         QStringLiteral("               DECODE(:SEGURO, 1, I.SEGURO, 0) SEGURO,"),
-        QStringLiteral("               I.TOTAL_BRUTO,"),
-        QStringLiteral("               I.TOTAL_BRUTO - DECODE(:QUEBRA, 1, I.QUEBRA, 0) - DECODE(:SEGURO, 1, I.SEGURO, 0)"),
-        QStringLiteral("                 TOTAL_LIQUIDO,"),
+        QStringLiteral("               DECODE(I.PRIMEIRA_VIAGEM, 1, I.TOTAL_BRUTO) TOTAL_BRUTO,"),
+        QStringLiteral("               DECODE(I.PRIMEIRA_VIAGEM, 1, I.TOTAL_BRUTO - DECODE(:QUEBRA, 1, I.QUEBRA, 0), 0)"),
+        QStringLiteral("                 - DECODE(:SEGURO, 1, I.SEGURO, 0) TOTAL_LIQUIDO,"),
         QStringLiteral("               I.CODIGO_AGENCIA, I.NUMERO_CONTA, I.NOME_BANCO, I.NOTA_EMBARCADA, I.UNIDADE_MEDIDA,"),
-        QStringLiteral("               I.ICMS_VALOR, I.ID_CTE_FATURA, I.TIPO_CTE"),
+        QStringLiteral("               I.ICMS_VALOR, I.ID_CTE_FATURA, I.TIPO_CTE, I.PRIMEIRA_VIAGEM"),
         QStringLiteral("          FROM (SELECT CTF.NUMERO_FATURA, CTF.DATA_VENCIMENTO, CTF.DATA_EMISSAO, CTF.OBSERVACAO,"),
         QStringLiteral("                       CTF.SITUACAO, EMI.NOME NOME_EMITENTE,"),
         QStringLiteral("                       EMI.ENDERECO || ', ' || EMI.NUMERO ENDERECO_EMITENTE, EMI.BAIRRO BAIRRO_EMITENTE,"),
@@ -52,6 +53,11 @@ QStringList sqlImpressaoFatura()
         // the ERP keeps a weight loss as a negative amount: printed and deducted as the loss it is
         QStringLiteral("                       ABS(NVL(C.VALOR_QUEBRA_PESO, 0)) QUEBRA, NVL(CVP.VALOR_DESPESAS_SEGURO, 0) SEGURO,"),
         QStringLiteral("                       NVL(C.VALOR_PRESTACAO_SERV_RECEBER, 0) TOTAL_BRUTO,"),
+        QStringLiteral("                       CASE WHEN CVP.ID_CTE_VIAGEM_PEDIDO IS NULL"),
+        QStringLiteral("                              OR CVP.ID_CTE_VIAGEM_PEDIDO = (SELECT MIN(P2.ID_CTE_VIAGEM_PEDIDO)"),
+        QStringLiteral("                                                               FROM KORVA_FIS.CTE_VIAGEM_PEDIDO P2"),
+        QStringLiteral("                                                              WHERE P2.ID_CTE = C.ID_CTE)"),
+        QStringLiteral("                            THEN 1 ELSE 0 END PRIMEIRA_VIAGEM,"),
         QStringLiteral("                       A.CODIGO_AGENCIA || ' - ' || A.CIDADE || '/' || A.UF CODIGO_AGENCIA,"),
         QStringLiteral("                       C1.NUMERO_CONTA || '-' || C1.DIGITO NUMERO_CONTA,"),
         QStringLiteral("                       LPAD(B.CODIGO_BANCO, 3, '0') || ' - ' || B.NOME NOME_BANCO,"),
@@ -80,7 +86,7 @@ QStringList sqlImpressaoFatura()
         QStringLiteral("                  JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO"),
         QStringLiteral("                 WHERE CTF.ID_CTE_FATURA IN (SELECT CI.NUMERO FROM KORVA.CLAUSULA_IN CI WHERE CI.CHAVE = 1)"),
         QStringLiteral("                   AND CTF.CODIGO_EMPRESA = :CODIGO_EMPRESA) I) M"),
-        QStringLiteral(" ORDER BY M.DATA_EMISSAO, M.ID_CTE_FATURA"),
+        QStringLiteral(" ORDER BY M.DATA_EMISSAO, M.ID_CTE_FATURA, M.ID_CTE, M.PRIMEIRA_VIAGEM DESC"),
     };
 }
 

@@ -70,6 +70,20 @@ std::vector<QVariantList> liveItems(Connection &c, double id)
         .rows;
 }
 
+// What the customer owes for the invoice's live CT-e: each CT-e's receivable freight once, however many
+// trip orders it has, less its weight loss when the invoice deducts it. The ERP keeps a loss as a negative
+// amount. The title of a close gets exactly this figure.
+double owedFromItems(const std::vector<QVariantList> &items, bool descontaQuebra)
+{
+    double valor = 0;
+    for (const auto &item : items) {
+        valor += num(item.at(2));
+        if (descontaQuebra)
+            valor -= std::fabs(num(item.at(3)));
+    }
+    return round2(valor);
+}
+
 // The invariants every state keeps for the items: a CT-e belongs to no other live invoice, and it still has
 // an open title of its own (or one this invoice converted).
 void validateItems(Connection &c, const Fatura &f)
@@ -228,6 +242,11 @@ void releaseTitle(Connection &c, const Fatura &f)
                                       "WHERE T.SEQUENCIAL_TITULO_RECEBER = :t AND T.NUMERO_TITULO_BANCO IS NOT NULL) "
                                       "FROM DUAL"),
                        {titulo}));
+        // The title's slip e-mails not yet sent go with it: a customer never gets the slip of a title that
+        // no longer exists. ENVIADO 4 is the mail sender's "withdrawn".
+        c.exec(QStringLiteral("UPDATE KORVA.NOTIFICACAO SET ENVIADO = 4 WHERE TABELA = 'KORVA_FIN.TITULO_RECEBER' "
+                              "AND CHAVE = :t AND ENVIADO = 0"),
+               {numberText(titulo)});
         if (referenced > 0) {
             const double open = openAmount(c, titulo);
             settle(c, titulo, open, QStringLiteral("X"), f.id);
@@ -268,13 +287,7 @@ void closeFatura(Connection &c, const Fatura &f, const QVariant &instrucao, doub
         raiseApp(
             20005,
             QStringLiteral("O tomador %1 não está cadastrado como cliente no financeiro.").arg(numberText(f.tomador)));
-    double valor = 0;
-    for (const auto &item : items) {
-        valor += num(item.at(2));
-        if (f.descontaQuebra)
-            valor -= std::fabs(num(item.at(3)));
-    }
-    valor = round2(valor);
+    const double valor = owedFromItems(items, f.descontaQuebra);
     if (valor <= 0)
         raiseApp(20013, QStringLiteral("O valor da fatura %1 deve ser maior que zero.").arg(f.numero));
 
@@ -355,6 +368,24 @@ QVariant fecharReabrirFatura(Connection &c, const QVariantList &a)
     return {};
 }
 
+// The amount an invoice states everywhere (detail, print, words, command line): its title's amount once
+// closed, otherwise what a close would put in the title now.
+QVariant valorFatura(Connection &c, const QVariantList &a)
+{
+    const double id = num(a.value(0), -1);
+    const QVariantHash r = row(c,
+                               QStringLiteral("SELECT F.SITUACAO, F.DESCONTA_QUEBRA_PESO, T.VALOR "
+                                              "FROM KORVA_FIS.CTE_FATURA F LEFT JOIN KORVA_FIN.TITULO_RECEBER T "
+                                              "ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_CONVERTIDO "
+                                              "WHERE F.ID_CTE_FATURA = :id"),
+                               {id});
+    if (r.isEmpty())
+        return {};
+    if (r.value("SITUACAO").toString() == QLatin1String("F") && !isNull(r.value("VALOR")))
+        return round2(num(r.value("VALOR")));
+    return owedFromItems(liveItems(c, id), num(r.value("DESCONTA_QUEBRA_PESO")) == 1);
+}
+
 QVariant cancelarFatura(Connection &c, const QVariantList &a)
 {
     const Fatura f = loadFatura(c, num(a.value(0)));
@@ -403,13 +434,14 @@ void registerFaturaRoutines()
 {
     addIfMissing(QStringLiteral("korva_fis.pkg_cte_fatura.fechar_reabrir_fatura"), 5, 5, fecharReabrirFatura);
     addIfMissing(QStringLiteral("korva_fis.pkg_cte_fatura.cancelar_fatura"), 1, 1, cancelarFatura);
+    addReader(QStringLiteral("korva_fis.pkg_cte_fatura.valor_fatura"), 1, 1, valorFatura);
     addIfMissing(QStringLiteral("korva_fis.pkg_inconsistencia_contabil.grava_inconsistencia"), 0, 0,
                  gravaInconsistencia);
     addReader(QStringLiteral("korva_fis.pkg_inconsistencia_contabil.zera_inconsistencia"), 0, 0,
-                 [](Connection &c, const QVariantList &) {
-                     c.state().remove(kInconsistencias);
-                     return QVariant();
-                 });
+              [](Connection &c, const QVariantList &) {
+                  c.state().remove(kInconsistencias);
+                  return QVariant();
+              });
     addReader(QStringLiteral("korva_fis.concatena_nota_embarque"), 1, 1, concatenaNotaEmbarque);
 }
 

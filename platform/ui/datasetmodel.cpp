@@ -5,6 +5,7 @@
 #include "platform/ui/guard.h"
 
 #include <QBrush>
+#include <QSet>
 
 namespace korva::ui {
 
@@ -300,13 +301,28 @@ QString DataSetModel::summaryText(int column) const
     if (cached)
         return *cached;
     const GridColumn &c = m_columns.at(column);
+    // The rows that count: all, or the first of each value of the distinct field.
+    std::vector<int> rows;
+    rows.reserve(size_t(m_rowCount));
+    const db::Field *distinct = c.summaryDistinctField.isEmpty() ? nullptr : m_query->findField(c.summaryDistinctField);
+    QSet<QString> seen;
+    for (int r = 0; r < m_rowCount; ++r) {
+        if (distinct) {
+            const QString key = m_query->cellValue(r, distinct->index()).toString();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+        }
+        rows.push_back(r);
+    }
+    const int count = int(rows.size());
     QString text;
     if (c.summary == SummaryKind::Count) {
-        text = c.summaryFormat.isEmpty() ? QString::number(m_rowCount) : db::formatFloat(m_rowCount, c.summaryFormat);
+        text = c.summaryFormat.isEmpty() ? QString::number(count) : db::formatFloat(count, c.summaryFormat);
     } else if (c.summary == SummaryKind::Sum) {
         double sum = 0;
         if (const db::Field *f = field(column))
-            for (int r = 0; r < m_rowCount; ++r)
+            for (const int r : rows)
                 sum += m_query->cellValue(r, f->index()).toDouble();
         const QString format = !c.summaryFormat.isEmpty() ? c.summaryFormat : c.displayFormat;
         text = formatValue(db::FieldClass::Float, sum, format);

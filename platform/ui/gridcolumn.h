@@ -28,6 +28,9 @@ struct GridColumn
     // Footer: the number of rows, or the sum of the column's values in summaryFormat.
     SummaryKind summary = SummaryKind::None;
     QString summaryFormat{};
+    // Rows that repeat one record (a CT-e with two trip orders) count once: the first row of each value of
+    // this field is counted or summed, the others are not.
+    QString summaryDistinctField{};
 };
 
 } // namespace korva::ui

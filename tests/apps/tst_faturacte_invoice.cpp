@@ -65,7 +65,7 @@ private slots:
                                "korva_fis.cte_fatura where id_cte_fatura = 1";
         QTest::newRow("list") << QStringList{"list", "--state", "F", "--company", "1"} << 0
                               << "5\t000005/26\tFechada\t1\t" << "" << state1 << "A";
-        QTest::newRow("show") << QStringList{"show", "1"} << 0 << "3 CT-e, total 17.339,79" << "" << state1 << "A";
+        QTest::newRow("show") << QStringList{"show", "1"} << 0 << "3 CT-e, total 17.175,08 (valor dos CT-e 17.339,79)" << "" << state1 << "A";
         QTest::newRow("close") << QStringList{"close", "1"} << 0
                                << "Fatura 000001/26: Fechada. Operação Realizada com sucesso!" << "" << state1
                                << "F+titulo";

@@ -4,6 +4,10 @@
 <context>
     <name>TF_FaturaCTeDetalhe</name>
     <message>
+        <source>Valor Líquido</source>
+        <translation>Net amount</translation>
+    </message>
+    <message>
         <source>&amp;Reabrir</source>
         <translation>&amp;Reopen</translation>
     </message>

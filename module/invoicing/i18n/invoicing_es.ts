@@ -4,6 +4,10 @@
 <context>
     <name>TF_FaturaCTeDetalhe</name>
     <message>
+        <source>Valor Líquido</source>
+        <translation>Valor neto</translation>
+    </message>
+    <message>
         <source>&amp;Reabrir</source>
         <translation>&amp;Reabrir</translation>
     </message>

@@ -18,6 +18,7 @@
 #include "tests/support/modaldriver.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace korva;
 using ui::MsgAnswer;
@@ -108,6 +111,51 @@ private slots:
         for (const auto &[rule, sql] : test::invoiceInvariants())
             QVERIFY2(invariantBrokenOnPurpose || scalar(sql).toInt() == 0, qPrintable(rule));
         fixture.reset();
+    }
+
+    // "Valor Líquido" is what the title says (and for an open invoice what closing will put in it); the grid's
+    // footer counts and sums each CT-e once, whatever its trip orders.
+    void theDetailStatesOneAmount_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("open invoice 1") << 1;
+        QTest::newRow("closed invoice 5") << 5;
+        QTest::newRow("closed invoice 6, a CT-e with two trip orders") << 6;
+    }
+    void theDetailStatesOneAmount()
+    {
+        QFETCH(int, id);
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        const QLocale antes;
+        QLocale::setDefault(br);
+        const bool desconta = scalar("select desconta_quebra_peso from korva_fis.cte_fatura where id_cte_fatura = :id", {id})
+                                  .toInt() == 1;
+        double valor = 0, devido = 0;
+        for (const auto &r : c->exec("select distinct c.id_cte, c.valor_prestacao_servico_total, c.valor_prestacao_serv_receber, "
+                                     "nvl(c.valor_quebra_peso, 0) from korva_fis.cte_fatura_item i join korva_fis.cte c "
+                                     "on c.id_cte = i.id_cte where i.id_cte_fatura = :id and nvl(c.situacao, 'X') <> 'C'",
+                                     {id})
+                                 .rows) {
+            valor += r[1].toDouble();
+            devido += r[2].toDouble() - (desconta ? std::fabs(r[3].toDouble()) : 0.0);
+        }
+        const int ctes = int(c->exec("select count(distinct i.id_cte) from korva_fis.cte_fatura_item i join korva_fis.cte c "
+                                     "on c.id_cte = i.id_cte where i.id_cte_fatura = :id and nvl(c.situacao, 'X') <> 'C'",
+                                     {id})
+                                 .rows[0][0]
+                                 .toDouble());
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            id,
+            [&](TF_FaturaCTeDetalhe *d) {
+                QCOMPARE(d->L_ValorLiquido->text(), br.toString(devido, 'f', 2));
+                const ui::DataSetModel *m = d->grdCte->dataModel();
+                QCOMPARE(m->summaryText(0), QString::number(ctes));
+                QCOMPARE(m->summaryText(8), br.toString(valor, 'f', 2));
+            },
+            modal);
+        QLocale::setDefault(antes);
     }
 
     void closeAndReopenBothAnswers()
@@ -346,7 +394,10 @@ private slots:
         noDetalhe(5, [&](TF_FaturaCTeDetalhe *d) { d->btnBoleto->click(); }, modal);
         QCOMPARE(messages.texts(), QStringList());
         QTRY_COMPARE(opener.invocations().size(), 1);
-        QCOMPARE(opener.invocations().front(), QStringList{QDir(tmp.path()).filePath(stored ? "b.pdf" : "Merge.pdf")});
+        // in the process's own folder inside the temporary one
+        const QString aberto = opener.invocations().front().value(0);
+        QCOMPARE(QFileInfo(aberto).fileName(), QString(stored ? "b.pdf" : "Merge.pdf"));
+        QVERIFY2(aberto.startsWith(tmp.path() + "/korva-"), qPrintable(aberto));
         QCOMPARE(scalar("select count(*) from korva_fin.titulo_receber_boleto where sequencial_titulo_receber = :t",
                         {titulo}).toInt(), 1);
         if (!stored) {

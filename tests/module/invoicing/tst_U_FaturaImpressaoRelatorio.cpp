@@ -80,9 +80,11 @@ class TstFaturaImpressaoRelatorio : public QObject
         return test::savePdf(r->render(), nome);
     }
 
-    QString renderiza(const QList<QVariantMap> &linhas, const QString &nome, const QString &usuario = "KORVA")
+    // Rows of our own; `devidos` stands for the invoice package's owed amount per invoice id.
+    QString renderiza(const QList<QVariantMap> &linhas, const QString &nome, const QString &usuario = "KORVA",
+                      const QMap<double, double> &devidos = {})
     {
-        auto r = fatura::RelatorioFatura({}, {QImage(), usuario});
+        auto r = fatura::RelatorioFatura({}, {QImage(), usuario, [devidos](double id) { return devidos.value(id); }});
         r->printTime = kImpressoEm;
         report::ListDataSource dados(linhas);
         r->setDataSource(&dados);
@@ -132,7 +134,8 @@ private slots:
             linhas << linha(7, "F", 100.0, 90.0, 1000 + i);
         linhas << linha(8, "C", 250.5, 250.5, 2000) << linha(8, "C", 100.0, 99.99, 2001);
         linhas << linha(9, "A", 10.0, 10.0, 3000);
-        const QString pdf = renderiza(linhas, "invoice_page_groups");
+        // 7 deducts its loss of 1.000,00; 8 its second row's loss of 0,01
+        const QString pdf = renderiza(linhas, "invoice_page_groups", "KORVA", {{7, 9000.0}, {8, 350.49}, {9, 10.0}});
         const QStringList paginas = test::pdfPages(pdf);
         const QStringList crus = test::pdfPagesWithoutBlanks(pdf);
         QCOMPARE(paginas.size(), 5);
@@ -168,7 +171,7 @@ private slots:
         QFETCH(double, liquido);
         QFETCH(QString, palavras);
         QCOMPARE(fatura::ValorPorExtenso(liquido), palavras);
-        const QString pdf = renderiza({linha(1, "F", liquido, liquido, 1)}, "invoice_words");
+        const QString pdf = renderiza({linha(1, "F", liquido, liquido, 1)}, "invoice_words", "KORVA", {{1, liquido}});
         QVERIFY(test::pdfPages(pdf).value(0).simplified().contains(palavras));
     }
 
