@@ -3,6 +3,7 @@
 
 #include "module/dbroutines/U_Utilitarios.h"
 #include "platform/errors.h"
+#include "platform/system/folders.h"
 #include "platform/slipkit/bankrules.h"
 #include "platform/slipkit/slipkiterror.h"
 #include "platform/slipkit/slippdfwriter.h"
@@ -181,8 +182,7 @@ void ContaCorrente::ImprimeBoletosSemPreview()
     QString nome = QStringLiteral("Componente_%1_%2")
                        .arg(titulos.front().Cedente.ContaBancaria.Banco.Codigo.value(), titulos.front().NossoNumero);
     nome.replace(inseguro, QStringLiteral("-"));
-    const QString caminho =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(nome + QStringLiteral(".pdf"));
+    const QString caminho = QDir(korva::sys::newScratchFolder()).filePath(nome + QStringLiteral(".pdf"));
     {
         SlipPdfWriter pdf(caminho);
         for (const TgbTitulo &t : titulos)

@@ -59,7 +59,7 @@ QString boleto::CarregaBoleto(double SequencialTitulo)
     if (!armazenado)
         return {};
     try {
-        // The stored name is only a name: a folder in it never leads the file out of the temporary folder.
+        // The stored name is only a name: a folder in it never leads the file out of the scratch folder.
         QString nome = NomeArquivoSeguro(armazenado->nome);
         if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) {
             const QDateTime agora = QDateTime::currentDateTime();
@@ -67,7 +67,8 @@ QString boleto::CarregaBoleto(double SequencialTitulo)
             digitos.remove(QRegularExpression(QStringLiteral("\\D")));
             nome = QStringLiteral("Tit") + QString::number(SequencialTitulo, 'g', 15) + digitos + QStringLiteral(".pdf");
         }
-        const QString caminho = QDir(korva::sys::tempFolder()).filePath(nome);
+        // a folder of its own: two titles' stored slips may carry one name (same bank and nosso número)
+        const QString caminho = QDir(korva::sys::newScratchFolder()).filePath(nome);
         QSaveFile arquivo(caminho);
         if (!arquivo.open(QIODevice::WriteOnly))
             return {};

@@ -4,10 +4,10 @@
 #include "platform/slipkit/bankfields.h"
 #include "platform/slipkit/slipkiterror.h"
 #include "platform/slipkit/slippdfwriter.h"
+#include "platform/system/folders.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace korva::slipkit {
 
@@ -48,8 +48,9 @@ QString TgbTitulo::GerarPDF(const QString &prefixo, const QString &origem, QStri
     QString name = QStringLiteral("%1%2_%3_%4")
                        .arg(prefixo, origem, Cedente.ContaBancaria.Banco.Codigo.value(), NossoNumero.trimmed());
     name.replace(unsafe, QStringLiteral("-"));
-    const QString path =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(name + QStringLiteral(".pdf"));
+    // The name is the bank's number, which another account or company may share: a folder of its own in
+    // the process's private scratch folder keeps the render apart.
+    const QString path = QDir(sys::newScratchFolder()).filePath(name + QStringLiteral(".pdf"));
     SlipPdfWriter writer(path, true); // a render in the temporary folder: its lasting copy is the caller's
     instrucoes = writer.addSlip(*this);
     writer.finish();

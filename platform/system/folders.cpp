@@ -1,8 +1,15 @@
 // Shell folder identifiers mapped to XDG locations through QStandardPaths.
 #include "platform/system/folders.h"
 
+#include "platform/errors.h"
+
 #include <QDir>
 #include <QStandardPaths>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <mutex>
 
 namespace korva::sys {
 
@@ -17,7 +24,31 @@ QString writable(QStandardPaths::StandardLocation l)
 
 QString tempFolder()
 {
-    return QDir::cleanPath(QDir::tempPath());
+    // Destroyed at exit, which removes the folder and what the process left in it. Made again when it went
+    // (a cleaner emptied the temporary folder) or the temporary folder itself changed (TMPDIR).
+    static std::mutex guard;
+    static std::unique_ptr<QTemporaryDir> folder;
+    static QString parent;
+    const std::lock_guard<std::mutex> lock(guard);
+    const QString temp = QDir::cleanPath(QDir::tempPath());
+    if (!folder || !folder->isValid() || parent != temp || !QFileInfo(folder->path()).isDir()) {
+        folder = std::make_unique<QTemporaryDir>(QDir(temp).filePath(QStringLiteral("korva-XXXXXX")));
+        parent = temp;
+        if (!folder->isValid())
+            throw Error(QStringLiteral("Não foi possível criar a pasta temporária em %1: %2")
+                            .arg(temp, folder->errorString()));
+    }
+    return QDir::cleanPath(folder->path());
+}
+
+QString newScratchFolder()
+{
+    QTemporaryDir folder(QDir(tempFolder()).filePath(QStringLiteral("XXXXXX")));
+    if (!folder.isValid())
+        throw Error(QStringLiteral("Não foi possível criar a pasta temporária em %1: %2")
+                        .arg(tempFolder(), folder.errorString()));
+    folder.setAutoRemove(false); // goes with tempFolder()
+    return QDir::cleanPath(folder.path());
 }
 
 QString systemFolder()

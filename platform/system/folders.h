@@ -18,8 +18,13 @@ enum class SpecialFolder : int {
     CommonAppData = 0x0023,
 };
 
-// The user's temporary folder, without a trailing separator.
+// This process's own scratch folder, without a trailing separator: made on first use inside the user's
+// temporary folder (mode 0700, a unique name) and removed with everything in it when the process ends, so
+// two programs never meet in it. Throws korva::Error when it cannot be made.
 QString tempFolder();
+// A new empty folder inside tempFolder(), for a file that must keep a given name without meeting another
+// file of the same name from the same process.
+QString newScratchFolder();
 // The folder of system programs ("/usr/bin").
 QString systemFolder();
 // The folder for a shell folder identifier, not created when missing; empty for unknown identifiers.

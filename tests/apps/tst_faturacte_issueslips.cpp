@@ -7,6 +7,7 @@
 #include "tests/support/demodatabases.h"
 #include "tests/support/testfiles.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -139,6 +140,55 @@ private slots:
         info.waitForFinished();
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(
             QStringLiteral("Pages:\\s+%1\\b").arg(titulos.size()))));
+    }
+
+    // Two companies' databases whose first Bradesco titles draw the same nosso número, issued at once: each
+    // stores (and would e-mail) its own customer's slip, and the runs leave nothing in the temporary folder.
+    void twoDatabasesKeepTheirOwnSlips()
+    {
+        const QString scratch = dir.filePath("scratch");
+        QVERIFY(QDir().mkpath(scratch));
+        QStringList bases, titulos;
+        for (const char *nome : {"A", "B"}) {
+            const QString db = databases.create(QStringLiteral("empresa%1.db").arg(QLatin1String(nome)));
+            prepara(db, 0);
+            korva::db::Connection *c = korva::db::Session::defaultSession().openConnection(db);
+            const QVariantList t = c->exec("SELECT MIN(SEQUENCIAL_TITULO_RECEBER), MIN(CODIGO_CLIENTE) FROM KORVA_FIN.TITULO_RECEBER "
+                                           "WHERE CODIGO_BANCO = 237 AND NUMERO_TITULO_BANCO IS NULL AND DATA_BAIXA IS NULL AND "
+                                           "SEQUENCIAL_TITULO_RECEBER = (SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM "
+                                           "KORVA_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = 237 AND NUMERO_TITULO_BANCO IS NULL "
+                                           "AND DATA_BAIXA IS NULL)").rows[0];
+            c->exec("UPDATE KORVA_FIN.CLIENTE SET RAZAO_SOCIAL = ?1 WHERE CODIGO_CLIENTE = ?2",
+                    {QStringLiteral("Cliente Exclusivo da Base %1 Ltda").arg(QLatin1String(nome)), t[1]});
+            korva::db::Session::defaultSession().closeConnection(c);
+            bases << db;
+            titulos << t[0].toString();
+        }
+        QList<QProcess *> runs;
+        for (int i = 0; i < 2; ++i) {
+            auto *p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TMPDIR", scratch);
+            p->setProcessEnvironment(env);
+            p->start(tool, {"issue-slips", "--db", bases[i], "--titles", titulos[i]});
+            runs << p;
+        }
+        QStringList numeros;
+        for (QProcess *p : runs) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            numeros << QString::fromUtf8(p->readAllStandardOutput()).section('\t', 2, 2);
+        }
+        QCOMPARE(numeros[0], numeros[1]); // the same bank and nosso número in both
+        for (int i = 0; i < 2; ++i) {
+            const QString pdf = dir.filePath(QStringLiteral("guardado%1.pdf").arg(i));
+            QCOMPARE(run({"slip-file", "--db", bases[i], "--title", titulos[i], "--out", pdf}).code, 0);
+            const QString texto = korva::test::runTool("pdftotext", {pdf, "-"}).out;
+            const QString meu = QStringLiteral("Cliente Exclusivo da Base %1 Ltda").arg(i == 0 ? 'A' : 'B');
+            const QString outro = QStringLiteral("Cliente Exclusivo da Base %1 Ltda").arg(i == 0 ? 'B' : 'A');
+            QVERIFY2(texto.contains(meu) && !texto.contains(outro), qPrintable(texto));
+        }
+        QCOMPARE(QDir(scratch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void refusals_data()

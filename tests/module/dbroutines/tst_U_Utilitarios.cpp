@@ -98,9 +98,10 @@ void tst_U_Utilitarios::mesclaPdf()
     const QString a = makePdf(in.filePath(QStringLiteral("a.pdf")), {QStringLiteral("A1")});
     const QString b = makePdf(in.filePath(QStringLiteral("b.pdf")), {QStringLiteral("B1"), QStringLiteral("B2")});
 
-    // Only the name is used: the file always lands in the temporary folder.
+    // Only the name is used: the file always lands in the process's own folder inside the temporary one.
     const QString out = MesclaPDF({b, a}, QStringLiteral("../Merge.pdf"));
-    QCOMPARE(out, QDir(tmp.path()).filePath(QStringLiteral("Merge.pdf")));
+    QCOMPARE(out, QDir(korva::sys::tempFolder()).filePath(QStringLiteral("Merge.pdf")));
+    QVERIFY2(out.startsWith(tmp.path() + QStringLiteral("/korva-")), qPrintable(out));
     QCOMPARE(pageTexts(out), (QStringList{"B1", "B2", "A1"}));
 
     // A name holding the list separator is refused, not split into other files.

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "platform/system/folders.h"
+
 #include <QtTest>
 
 using namespace korva;
@@ -53,6 +55,12 @@ private slots:
         QVERIFY(titulo > 0 && semEmail > 0);
     }
     void cleanupTestCase() { fixture.reset(); }
+    // A file of its own folder inside this process's scratch folder, itself inside TMPDIR.
+    bool naPastaDoProcesso(const QString &caminho) const
+    {
+        const QString pasta = QFileInfo(QFileInfo(caminho).absolutePath()).absolutePath();
+        return pasta == korva::sys::tempFolder() && pasta.startsWith(tmp.path() + "/korva-");
+    }
     void init() { c().exec("DELETE FROM KORVA_FIN.TITULO_RECEBER_BOLETO"); }
 
     void loadsTheNewestStoredSlip()
@@ -62,7 +70,8 @@ private slots:
         guarda(titulo, 1, "antigo.pdf", "velho", "01/02/2026 10:00");
         guarda(titulo, 2, " boleto 77.pdf ", "%PDF novo", "02/02/2026 10:00");
         const QString caminho = f.carregarBoleto(titulo);
-        QCOMPARE(caminho, QDir(tmp.path()).filePath("boleto 77.pdf"));
+        QCOMPARE(QFileInfo(caminho).fileName(), QString("boleto 77.pdf"));
+        QVERIFY2(naPastaDoProcesso(caminho), qPrintable(caminho));
         QFile arquivo(caminho);
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         QCOMPARE(arquivo.readAll(), QByteArray("%PDF novo"));
@@ -84,7 +93,7 @@ private slots:
         guarda(titulo, 3, nome, "x", "03/02/2026 10:00");
         TF_eDocImpressaoBoleto f;
         const QFileInfo caminho(f.carregarBoleto(titulo));
-        QCOMPARE(caminho.absolutePath(), QFileInfo(tmp.path()).absoluteFilePath());
+        QVERIFY2(naPastaDoProcesso(caminho.absoluteFilePath()), qPrintable(caminho.absoluteFilePath()));
         QVERIFY2(QRegularExpression(padrao.arg(qint64(titulo))).match(caminho.fileName()).hasMatch(),
                  qPrintable(caminho.fileName()));
     }
@@ -96,11 +105,12 @@ private slots:
         guarda(titulo, 4, "b.pdf", "%PDF", "04/02/2026 10:00");
         QVERIFY(f.ImprimeBoletoGerado(titulo, true));
         QVERIFY(f.ImprimeBoletoGerado(titulo, false));
-        const QString caminho = QDir(tmp.path()).filePath("b.pdf");
         QTRY_COMPARE(opener.invocations().size(), 1);
         QTRY_COMPARE(printer.invocations().size(), 1);
-        QCOMPARE(opener.invocations().last(), QStringList{caminho});
-        QCOMPARE(printer.invocations().last(), QStringList{caminho});
+        for (const QStringList &args : {opener.invocations().last(), printer.invocations().last()}) {
+            QCOMPARE(QFileInfo(args.value(0)).fileName(), QString("b.pdf"));
+            QVERIFY2(args.size() == 1 && naPastaDoProcesso(args.value(0)), qPrintable(args.join(' ')));
+        }
     }
 
     // The demo user KORVA views ("V"); CONSULTA has no employee row and gets the merged slips printed.
@@ -108,7 +118,7 @@ private slots:
     {
         QTemporaryDir in;
         const QStringList pdfs{test::makePdf(in.filePath("a.pdf"), {"A1"}), test::makePdf(in.filePath("b.pdf"), {"B1", "B2"})};
-        const QString mesclado = QDir(tmp.path()).filePath("Merge.pdf");
+        const QString mesclado = QDir(korva::sys::tempFolder()).filePath("Merge.pdf");
         const qsizetype abertos = opener.invocations().size();
         const qsizetype impressos = printer.invocations().size();
         {

@@ -11,6 +11,8 @@
 #include "tests/support/erpfixture.h"
 
 #include <QTemporaryDir>
+#include "platform/system/folders.h"
+
 #include <QtTest>
 
 #include <optional>
@@ -252,7 +254,7 @@ private slots:
         QTest::addColumn<QString>("numero");
         QTest::addColumn<QString>("erro");
         QTest::newRow("nosso número not a number") << 237 << "12A45" << "'12A45' não é um número válido";
-        QTest::newRow("bank without a layout") << 999 << "12345" << "bank 999";
+        QTest::newRow("bank without a layout") << 999 << "12345" << "banco 999";
         QTest::newRow("longer than the layout") << 237 << "123456789012" << "NossoNumero";
     }
     void refusesWhatCannotBeIssued()
@@ -384,7 +386,10 @@ private slots:
 
         const QStringList paginas = paginasImpressas(impressos);
         QCOMPARE(paginas.size(), 1);
-        QCOMPARE(QFileInfo(printer.invocations().last().value(0)).absolutePath(), QFileInfo(tmp.path()).absoluteFilePath());
+        // a folder of its own in the process's scratch folder inside TMPDIR
+        const QString pasta = QFileInfo(QFileInfo(printer.invocations().last().value(0)).absolutePath()).absolutePath();
+        QCOMPARE(pasta, korva::sys::tempFolder());
+        QVERIFY2(pasta.startsWith(tmp.path() + "/korva-"), qPrintable(pasta));
         for (const QString &texto : {QString("Maria das Dores Pereira"), documentoImpresso, linhaDigitavel})
             QVERIFY2(paginas[0].contains(texto), qPrintable(texto + " | " + paginas[0]));
         QCOMPARE(boletosGuardados(), guardados);
