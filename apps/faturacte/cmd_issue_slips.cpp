@@ -68,9 +68,12 @@ int run(const QStringList &arguments)
         err.flush();
         return true;
     };
-    ambiente.imprime = [&saida](const QStringList &arquivos) {
-        if (!saida.isEmpty() && !arquivos.isEmpty())
+    bool escrito = false;
+    ambiente.imprime = [&saida, &escrito](const QStringList &arquivos) {
+        if (!saida.isEmpty() && !arquivos.isEmpty()) {
             korva::sys::mergePdf(arquivos, saida);
+            escrito = true;
+        }
         return true;
     };
     boleto::GeracaoBoleto geracao(boleto::Configuracao::le(), ambiente);
@@ -103,7 +106,7 @@ int run(const QStringList &arguments)
     if (!faltam.isEmpty())
         err << "faturacte issue-slips: no slip for title(s) " << faltam.join(QLatin1Char(','))
             << (parou ? " (the run stopped)" : " (not open, not a bank collection, or unknown)") << '\n';
-    if (!saida.isEmpty() && !geracao.boletos().isEmpty())
+    if (escrito)
         out << saida << '\n';
     return (parou || !faltam.isEmpty()) ? 1 : 0;
 }

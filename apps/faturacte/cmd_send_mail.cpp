@@ -102,7 +102,10 @@ int run(const QStringList &argsIn)
     queue.upgrade();
     const auto s = korva::mail::deliverQueue(queue, client, options(tries, "sending"));
     stdOut << "sent " << s.sent << ", retry later " << s.retryLater << ", failed " << s.failed << ", interrupted "
-           << s.interrupted.size() << '\n';
+           << s.interrupted.size();
+    if (s.withdrawn > 0)
+        stdOut << ", withdrawn " << s.withdrawn;
+    stdOut << '\n';
     return s.clean() ? 0 : 1;
 }
 

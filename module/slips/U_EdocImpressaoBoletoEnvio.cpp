@@ -16,7 +16,8 @@ const QStringList kDadosEmail{
     QStringLiteral("       CL.ID_ENTIDADE, CL.RAZAO_SOCIAL, CL.CGC CLIENTE_CNPJ, PN.ID_PROCESSO_NOTIFICACAO,"),
     QStringLiteral("       TR.CODIGO_EMPRESA, TR.SEQUENCIAL_TITULO_RECEBER, E.CGC EMPRESA_CNPJ,"),
     QStringLiteral("       E.RAZAO_SOCIAL EMPRESA_RAZAO_SOCIAL, E.ENDERECO EMPRESA_ENDERECO, E.CEP EMPRESA_CEP,"),
-    QStringLiteral("       E.UF EMPRESA_UF, E.CIDADE EMPRESA_CIDADE, NS.NOTA_SAIDA, TR.DATA_VENCIMENTO"),
+    QStringLiteral("       E.UF EMPRESA_UF, E.CIDADE EMPRESA_CIDADE, NS.NOTA_SAIDA, TR.DATA_VENCIMENTO,"),
+    QStringLiteral("       TR.NUMERO_TITULO"),
     QStringLiteral("  FROM KORVA_FIN.TITULO_RECEBER TR"),
     QStringLiteral("  JOIN KORVA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = TR.CODIGO_CLIENTE"),
     QStringLiteral(
@@ -104,7 +105,10 @@ bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool E
     TF_eDocImpressaoBoleto::AdicionaTagsSemValor(*n.Entidade);
     n.Entidade->adicionarTag(QStringLiteral("<TITULO_DATA_VENCIMENTO>"),
                              campo("DATA_VENCIMENTO").toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    n.Entidade->adicionarTag(QStringLiteral("<TITULO_NUMERO_NOTA>"), texto("NOTA_SAIDA"));
+    // A title without an outgoing note (an invoice's) is referred to by its own number, the invoice's.
+    n.Entidade->adicionarTag(QStringLiteral("<TITULO_NUMERO_NOTA>"), texto("NOTA_SAIDA").trimmed().isEmpty()
+                                                                          ? texto("NUMERO_TITULO").trimmed()
+                                                                          : texto("NOTA_SAIDA"));
 
     const QString caminho = Caminho.isEmpty() ? CarregaBoleto(SequencialTitulo) : Caminho;
     if (!caminho.isEmpty()) {

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace boleto {
 
@@ -43,7 +44,6 @@ std::unique_ptr<korva::db::Query> abre(const QStringList &sql, const QVariantMap
     q->open();
     return q;
 }
-
 
 // One title's work as one unit: the nosso número is never drawn without its stored slip, nor a slip
 // stored without the title's digitable line. Inside a caller's transaction it is a savepoint of it.
@@ -156,7 +156,7 @@ bool GeracaoBoleto::GerarBoleto(const ParametrosGeracao &p)
         aux.parametrosFinanceiro = linhaDe(*financeiro);
     aux.observacao = [this](const QVariant &banco, const QVariant &conta) -> std::optional<ObservacaoBanco> {
         korva::db::Query &o = consulta(sql::ObservacaoBanco(), {{QStringLiteral("BANCO"), banco},
-                                                                 {QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), conta}});
+                                                                {QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), conta}});
         if (o.isEmpty())
             return std::nullopt;
         return ObservacaoBanco{o.field(0).value(), o.field(1).asInteger()};
@@ -167,14 +167,23 @@ bool GeracaoBoleto::GerarBoleto(const ParametrosGeracao &p)
     QHash<double, double> ultimos;
     for (korva::db::Query &u = consulta(sql::UltimosBoletosEstagiados(), {}); !u.eof(); u.next())
         ultimos.insert(u.field(0).asFloat(), u.field(1).asFloat());
+    // A title comes once, however many rows the query gives it (two instruction complements give two).
     QList<double> vistos;
+    QSet<double> titulos;
     for (q->first(); !q->eof(); q->next())
-        vistos << ultimos.value(s("SEQUENCIAL_TITULO_RECEBER").toDouble());
+        if (!titulos.contains(s("SEQUENCIAL_TITULO_RECEBER").toDouble())) {
+            titulos.insert(s("SEQUENCIAL_TITULO_RECEBER").toDouble());
+            vistos << ultimos.value(s("SEQUENCIAL_TITULO_RECEBER").toDouble());
+        }
 
     bool regerar = p.regerar;
     int feitos = 0;
     const int total = int(vistos.size());
-    for (q->first(); !q->eof(); q->next(), ++feitos) {
+    titulos.clear();
+    for (q->first(); !q->eof(); q->next()) {
+        if (titulos.contains(s("SEQUENCIAL_TITULO_RECEBER").toDouble()))
+            continue;
+        titulos.insert(s("SEQUENCIAL_TITULO_RECEBER").toDouble());
         if (m_amb.progresso && !m_amb.progresso(feitos, total)) {
             m_cancelado = true;
             return false;
@@ -187,6 +196,7 @@ bool GeracaoBoleto::GerarBoleto(const ParametrosGeracao &p)
         if (!s("SUPPLIER_CODIGO_AUTORIZACAO").toString().trimmed().isEmpty())
             regerar = false;
         m_boletos << processaTitulo(R, p, regerar, aux, vistos.at(feitos));
+        ++feitos;
     }
     if (m_amb.progresso)
         m_amb.progresso(total, total);
@@ -227,11 +237,15 @@ BoletoDoTitulo GeracaoBoleto::processaTitulo(const Linha &R, const ParametrosGer
                  {QStringLiteral("SEQ_CONTA_CORRESPONDENTE"), R(QStringLiteral("SEQ_CONTA_CORRESPONDENTE"))}}));
             try {
                 feito = geraTitulo(R, p, aux, avisoFaixa, contaFaixa);
-            } catch (const korva::slipkit::SlipError &e) {
-                // the kit names the field; the clerk also needs the title
-                throw korva::Error(QCoreApplication::translate("TF_eDocImpressaoBoleto",
-                                                               "O boleto do título %1 não pôde ser gerado: %2")
-                                       .arg(QString::number(titulo, 'f', 0), e.message()));
+            } catch (const korva::DatabaseError &) {
+                throw; // the error translation gives the database's own text
+            } catch (const korva::Error &e) {
+                // the kit and the filling name the field; the clerk also needs the title
+                throw korva::Error(
+                    QCoreApplication::translate("TF_eDocImpressaoBoleto",
+                                                "O boleto do título %1 (chave %2) não pôde ser gerado: %3")
+                        .arg(R(QStringLiteral("NUMERO_TITULO")).toString().trimmed(), QString::number(titulo, 'f', 0),
+                             e.message()));
             }
         }
         unidade.confirma();
@@ -254,8 +268,9 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
 
     // Nosso número, inside the title's unit.
     consulta(sql::GeraNossoNumero(), {{QStringLiteral("p_sequencial_titulo_receber"), Seq_Titulo}}, false);
-    NumeroBoletoTitulo =
-        consulta(sql::DadosBoletoTitulo(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo}}).field(0).asString();
+    NumeroBoletoTitulo = consulta(sql::DadosBoletoTitulo(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo}})
+                             .field(0)
+                             .asString();
 
     const bool correspondente = !Banco_Correspondente.isNull();
     contaFaixa = correspondente ? conta_correspondente : R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"));
@@ -300,8 +315,9 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
     for (int i = 0; i < 8; ++i)
         valores.insert(QStringLiteral("LINHA_INSTRUCAO_%1").arg(i + 1), linhas.value(i));
     consulta(sql::InsereBoleto(), valores, false);
-    consulta(sql::AtualizaLinhaDigitavel(), {{QStringLiteral("LINHA_DIGITAVEL"), codigo.linhaDigitavel},
-                                             {QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo}},
+    consulta(sql::AtualizaLinhaDigitavel(),
+             {{QStringLiteral("LINHA_DIGITAVEL"), codigo.linhaDigitavel},
+              {QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo}},
              false);
 
     NotificaEnvioBoleto(Seq_Titulo, caminho, p.enviar);

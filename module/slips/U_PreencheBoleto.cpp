@@ -5,10 +5,12 @@
 #include "module/dbroutines/U_Utilitarios.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
+#include "platform/slipkit/bankrules.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace boleto {
 
@@ -19,9 +21,10 @@ namespace {
 // A column read as a whole number and written with `largura` digits ("000000000").
 QString mascara(const QVariant &v, int largura)
 {
+    // an empty code is read as the number 0, as the column's numeric reading gives it
     const QString texto = v.toString().trimmed();
-    bool ok = false;
-    const double n = texto.toDouble(&ok);
+    bool ok = texto.isEmpty();
+    const double n = ok ? 0.0 : texto.toDouble(&ok);
     if (!ok)
         throw korva::Error(
             QCoreApplication::translate("TF_eDocImpressaoBoleto", "'%1' não é um número válido").arg(texto));
@@ -45,7 +48,8 @@ bool ehNulo(const QVariant &v)
 Configuracao Configuracao::le()
 {
     Configuracao cfg;
-    auto metodo = ConsultaTemporaria({QStringLiteral("SELECT /*PRG# 9070*/ calculo_faturamento FROM korva.config_korva")});
+    auto metodo =
+        ConsultaTemporaria({QStringLiteral("SELECT /*PRG# 9070*/ calculo_faturamento FROM korva.config_korva")});
     metodo->open();
     cfg.metodoFaturamento = metodo->isEmpty() ? QString() : metodo->field(0).asString();
     cfg.calculoMora = LeConfiguracao(QStringLiteral("calculo_mora")).toString();
@@ -257,12 +261,14 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
         }
     } else if (banco == 453) {
         b.EspecieDocumento = edFatura;
-        b.Instrucoes << QStringLiteral("Apos o vencimento cobrar ") + s("MULTA") + QStringLiteral("%")
+        b.Instrucoes << QStringLiteral("Apos o vencimento cobrar ") + QLocale().toString(n("MULTA"), 'g', 15) +
+                            QStringLiteral("%")
                      << QStringLiteral("Sujeito a protesto apos 05 dias do vencimento");
     } else if (correspondente != QLatin1String("320")) {
         b.EspecieDocumento = edFatura;
         if (banco != 1) {
-            b.Instrucoes << QStringLiteral("Apos o vencimento cobrar ") + s("MULTA") + QStringLiteral("%")
+            b.Instrucoes << QStringLiteral("Apos o vencimento cobrar ") + QLocale().toString(n("MULTA"), 'g', 15) +
+                                QStringLiteral("%")
                          << QStringLiteral("***Ordem de pagamento nao quita o boleto***");
             if (!p.diasProtesto)
                 b.Instrucoes << QStringLiteral("Sujeito a protesto apos 03 dias do vencimento");
@@ -296,6 +302,41 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
     if (aux.parametrosFinanceiro)
         b.ImprimeComprovanteEntrega =
             (*aux.parametrosFinanceiro)(QStringLiteral("IMPRIME_COMPROVANTE_ENTREGA")).toDouble() == 1 ? aSim : aNao;
+
+    // A registered slip names its beneficiary in full: the company's legal name, document and address where
+    // the account leaves them empty.
+    const auto dc = [&aux](const char *coluna) { return aux.dadosCedente(QLatin1String(coluna)).toString(); };
+    if (ced.Nome.trimmed().isEmpty())
+        ced.Nome = dc("CEDENTE");
+    if (ced.RazaoSocial.trimmed().isEmpty())
+        ced.RazaoSocial = dc("CEDENTE");
+    if (ced.NumeroCPFCGC.trimmed().isEmpty() && !dc("CGC").trimmed().isEmpty()) {
+        ced.NumeroCPFCGC = Digitos(dc("CGC"), 15);
+        ced.TipoInscricao = QString(ced.NumeroCPFCGC).remove(QRegularExpression(QStringLiteral("^0+"))).size() <= 11
+                                ? tiPessoaFisica
+                                : tiPessoaJuridica;
+    }
+    if (ced.EnderecoCedente.trimmed().isEmpty() && ced.Endereco.Rua.trimmed().isEmpty()) {
+        ced.Endereco.Rua = dc("ENDERECO");
+        ced.Endereco.CEP = dc("CEP").remove(QRegularExpression(QStringLiteral("\\D"))).left(8);
+        ced.Endereco.Bairro = dc("BAIRRO");
+        ced.Endereco.Cidade = dc("CIDADE");
+        ced.Endereco.Estado = dc("UF").left(2);
+    }
+
+    // A bank without a slip layout of its own issues through its correspondent, in the correspondent's layout
+    // with the correspondent's agency and account; without one the kit refuses, naming the bank.
+    if (!hasSlipLayout(conta.Banco.Codigo.value()) && !correspondente.isEmpty() && hasSlipLayout(correspondente)) {
+        conta.Banco.Codigo = correspondente;
+        if (!conta.CodigoAgenciaCorrespondente.trimmed().isEmpty()) {
+            conta.CodigoAgencia = conta.CodigoAgenciaCorrespondente;
+            conta.DigitoAgencia = conta.DigitoAgenciaCorrespondente;
+        }
+        if (!conta.NumeroContaCorrespondente.trimmed().isEmpty()) {
+            conta.NumeroConta = conta.NumeroContaCorrespondente;
+            conta.DigitoConta = conta.DigitoContaCorrespondente;
+        }
+    }
     return p;
 }
 

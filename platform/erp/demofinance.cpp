@@ -121,7 +121,7 @@ void loadBanks(Connection &c)
         {1, 1, "3372", "6", "Campinas Centro", 0},      {2, 1, "1505", "3", "Curitiba Batel", 4},
         {3, 33, "0412", "", "Campinas Cambuí", 0},      {4, 104, "0316", "2", "Rondonópolis", 8},
         {5, 237, "2271", "0", "Paranaguá Porto", 5},    {6, 341, "0912", "", "Campinas Taquaral", 0},
-        {7, 341, "4453", "", "Curitiba Água Verde", 4}, {8, 756, "3069", "1", "Sicoob Cerrado", 8},
+        {7, 341, "4453", "", "Curitiba Água Verde", 4}, {8, 756, "3069", "1", "Serra Azul Cargas Centro-Oeste Ltda", 8},
     };
     for (const Branch &b : branches)
         insert(c, "KORVA_FIN.AGENCIA",
@@ -139,18 +139,19 @@ void loadBanks(Connection &c)
         const char *number, *digit, *name, *cedente, *active;
         int rangeEnd;
     };
-    // Company 1 holds account 45120 in two branches of bank 341 (the lookup then asks which one).
+    // Company 1 holds account 45120 in two branches of bank 341 (the lookup then asks which one). An account's
+    // name is the beneficiary a slip prints: the holder's legal name; account 6 leaves it to the company's.
     const Account accounts[] = {
-        {1, 1, 1, "28415", "7", "BB Cobrança Serra Azul", "2841577", "S", 0},
-        {2, 6, 1, "45120", "0", "Itaú Cobrança Campinas", "45120", "S", 0},
-        {3, 7, 1, "45120", "7", "Itaú Cobrança Curitiba", "45120", "S", 0},
-        {4, 3, 1, "13002871", "4", "Santander Serra Azul", "6287103", "S", 0},
-        {5, 5, 2, "0098231", "5", "Bradesco Serra Azul Sul", "0098231", "S", 0},
-        {6, 2, 2, "61340", "X", "BB Curitiba", "6134099", "S", 0},
-        {7, 4, 3, "00000517", "9", "Caixa Rondonópolis", "517203", "S", 0},
-        {8, 8, 3, "72031", "0", "Sicoob Cerrado", "72031", "S", 0},
-        {9, 1, 1, "19007", "1", "BB Conta Antiga", "1900711", "N", 0},
-        {10, 8, 1, "88012", "4", "Sicoob Campinas", "88012", "S", 9000010},
+        {1, 1, 1, "28415", "7", "Transportadora Serra Azul Ltda", "2841577", "S", 0},
+        {2, 6, 1, "45120", "0", "Transportadora Serra Azul Ltda", "45120", "S", 0},
+        {3, 7, 1, "45120", "7", "Transportadora Serra Azul Ltda", "45120", "S", 0},
+        {4, 3, 1, "13002871", "4", "Transportadora Serra Azul Ltda", "6287103", "S", 0},
+        {5, 5, 2, "0098231", "5", "Serra Azul Logística Sul Ltda", "0098231", "S", 0},
+        {6, 2, 2, "61340", "X", nullptr, "6134099", "S", 0},
+        {7, 4, 3, "00000517", "9", "Serra Azul Cargas Centro-Oeste Ltda", "517203", "S", 0},
+        {8, 8, 3, "72031", "0", "Serra Azul Cargas Centro-Oeste Ltda", "72031", "S", 0},
+        {9, 1, 1, "19007", "1", "Transportadora Serra Azul Ltda", "1900711", "N", 0},
+        {10, 8, 1, "88012", "4", "Transportadora Serra Azul Ltda", "88012", "S", 9000010},
     };
     for (const Account &a : accounts) {
         const QString street = QStringLiteral("Av. das Bandeiras");
@@ -158,7 +159,7 @@ void loadBanks(Connection &c)
                {{"SEQUENCIAL_CONTA_CORRENTE", a.seq},
                 {"NUMERO_CONTA", a.number},
                 {"DIGITO", a.digit},
-                {"NOME", QString::fromUtf8(a.name)},
+                {"NOME", a.name ? QVariant(QString::fromUtf8(a.name)) : QVariant()},
                 {"SEQUENCIAL_AGENCIA", a.branch},
                 {"CODIGO_EMPRESA", a.company},
                 {"ATIVA", a.active},

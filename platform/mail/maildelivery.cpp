@@ -110,6 +110,11 @@ DeliverySummary deliverQueue(MailQueue &queue, SmtpClient &client, const Deliver
     const QList<qint64> ids = queue.dueIds();
     for (int i = 0; i < ids.size(); ++i) {
         progress(options, i, int(ids.size()));
+        if (queue.withdrawIfTitleClosed(ids[i])) {
+            notify(options, QStringLiteral("notification %1 withdrawn: its title is no longer open").arg(ids[i]));
+            ++summary.withdrawn;
+            continue;
+        }
         // Another sender may have taken it since the list was read: then it is that sender's.
         if (!queue.claim(ids[i]))
             continue;
@@ -136,6 +141,11 @@ DeliverySummary writeQueue(MailQueue &queue, const QString &dir, const DeliveryO
     const QList<qint64> ids = queue.dueIds();
     for (int i = 0; i < ids.size(); ++i) {
         progress(options, i, int(ids.size()));
+        if (queue.titleClosed(ids[i])) {
+            notify(options, QStringLiteral("notification %1 would be withdrawn: its title is no longer open").arg(ids[i]));
+            ++summary.withdrawn;
+            continue;
+        }
         try {
             const ComposedMail mail = composeMail(queue.read(ids[i]));
             QSaveFile file(QDir(dir).filePath(QStringLiteral("notificacao-%1.eml").arg(ids[i])));

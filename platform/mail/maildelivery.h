@@ -28,6 +28,7 @@ struct DeliverySummary
     int retryLater = 0;        // to be tried again by a later run
     int failed = 0;            // failed for good (a dry run: would fail)
     QList<qint64> interrupted; // claimed by a sender that is gone, or whose answer never came
+    int withdrawn = 0;         // slips of titles no longer open: never sent
     bool clean() const { return retryLater == 0 && failed == 0 && interrupted.isEmpty(); }
 };
 

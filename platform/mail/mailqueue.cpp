@@ -120,6 +120,26 @@ QList<qint64> MailQueue::dueIds()
     return ids;
 }
 
+namespace {
+
+// The row is a title's slip and that title is no longer open. CHAVE is the title's key as text; the digits are
+// taken so that another table's key never fails the conversion.
+const QString kTituloFechado =
+    QStringLiteral("TABELA = 'KORVA_FIN.TITULO_RECEBER' AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.TITULO_RECEBER T"
+                   " WHERE T.SEQUENCIAL_TITULO_RECEBER = TO_NUMBER(KORVA.SO_NUMERO(CHAVE)) AND T.DATA_BAIXA IS NULL)");
+
+} // namespace
+
+bool MailQueue::withdrawIfTitleClosed(qint64 id)
+{
+    return change(m_db,
+                  {QStringLiteral("UPDATE KORVA.NOTIFICACAO"),
+                   QStringLiteral("   SET ENVIADO = 4, RESPOSTA_ENVIO = 'withdrawn: the title is no longer open'"),
+                   QStringLiteral(" WHERE ID_NOTIFICACAO = :ID"), QStringLiteral("   AND ENVIADO = 0"),
+                   QStringLiteral("   AND ") + kTituloFechado},
+                  {{"ID", id}}) == 1;
+}
+
 bool MailQueue::claim(qint64 id)
 {
     return change(m_db,
@@ -127,7 +147,8 @@ bool MailQueue::claim(qint64 id)
                    QStringLiteral("   SET ENVIADO = 2, ENVIO_POR = :ENVIO_POR, INICIO_ENVIO = SYSDATE"),
                    QStringLiteral(" WHERE ID_NOTIFICACAO = :ID"), QStringLiteral("   AND ENVIADO = 0"),
                    QStringLiteral("   AND TIPO = 'E'"),
-                   QStringLiteral("   AND (PROXIMA_TENTATIVA IS NULL OR PROXIMA_TENTATIVA <= SYSDATE)")},
+                   QStringLiteral("   AND (PROXIMA_TENTATIVA IS NULL OR PROXIMA_TENTATIVA <= SYSDATE)"),
+                   QStringLiteral("   AND NOT (") + kTituloFechado + QLatin1Char(')')},
                   {{"ENVIO_POR", m_sender}, {"ID", id}}) == 1;
 }
 
@@ -166,6 +187,16 @@ QueuedMail MailQueue::read(qint64 id)
         mail.attachments.push_back(std::move(file));
     }
     return mail;
+}
+
+bool MailQueue::titleClosed(qint64 id)
+{
+    auto q = statement(m_db,
+                       {QStringLiteral("SELECT COUNT(1) FROM KORVA.NOTIFICACAO"),
+                        QStringLiteral(" WHERE ID_NOTIFICACAO = :ID AND ") + kTituloFechado},
+                       {{"ID", id}});
+    q->open();
+    return q->field(0).asInteger() > 0;
 }
 
 int MailQueue::tries(qint64 id)

@@ -47,7 +47,12 @@ public:
 
     // Rows of type E in state 0 whose next try is due, by id.
     QList<qint64> dueIds();
-    // Makes the row this sender's (state 2); false when it is no longer queued and due.
+    // A queued slip whose title is no longer open (written off, settled, deleted) is never sent: the row goes
+    // to state 4, withdrawn. True when this row was withdrawn now.
+    bool withdrawIfTitleClosed(qint64 id);
+    // The same question without changing anything (a dry run).
+    bool titleClosed(qint64 id);
+    // Makes the row this sender's (state 2); false when it is no longer queued and due, or its title is gone.
     bool claim(qint64 id);
     // The queued e-mail with its attachments. Throws UnsendableMail when an attachment cannot be read.
     QueuedMail read(qint64 id);

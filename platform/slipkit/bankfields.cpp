@@ -9,10 +9,10 @@ QString significant(const QString &value, const char *field)
 {
     const QString v = value.trimmed();
     if (v.isEmpty())
-        throw SlipError(QStringLiteral("%1 is missing").arg(QLatin1String(field)));
+        throw SlipError(QStringLiteral("%1 não informado").arg(QLatin1String(field)));
     for (const QChar c : v)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw SlipError(QStringLiteral("%1 \"%2\" must hold digits only").arg(QLatin1String(field), v));
+            throw SlipError(QStringLiteral("%1 \"%2\" deve conter só dígitos").arg(QLatin1String(field), v));
     qsizetype i = 0;
     while (i < v.size() - 1 && v.at(i) == QLatin1Char('0'))
         ++i;
@@ -24,7 +24,7 @@ QString digits(const QString &value, int width, const char *field)
     const QString s = significant(value, field);
     if (s.size() > width)
         throw SlipError(
-            QStringLiteral("%1 \"%2\" has more than %3 digits").arg(QLatin1String(field), value.trimmed()).arg(width));
+            QStringLiteral("%1 \"%2\" tem mais de %3 dígitos").arg(QLatin1String(field), value.trimmed()).arg(width));
     return s.rightJustified(width, QLatin1Char('0'));
 }
 

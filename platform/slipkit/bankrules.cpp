@@ -39,11 +39,29 @@ const BankRule &bankRule(const QString &code)
         if (code == QLatin1String(r.code))
             return r;
     if (code == QLatin1String("000") || code.isEmpty())
-        throw SlipError(QStringLiteral("the slip has no bank (Cedente.ContaBancaria.Banco.Codigo)"));
+        throw SlipError(QStringLiteral("o boleto não tem banco (Cedente.ContaBancaria.Banco.Codigo)"));
     if (code == QLatin1String("107") || code == QLatin1String("741"))
-        throw SlipError(QStringLiteral("bank %1 has no slip layout of its own: issue it with bank code 237").arg(code));
+        throw SlipError(
+            QStringLiteral("o banco %1 não tem leiaute de boleto próprio: emita-o com o código de banco 237")
+                .arg(code));
     throw SlipError(
-        QStringLiteral("bank %1 has no slip layout in this kit; its slips cannot be issued here").arg(code));
+        QStringLiteral(
+            "o banco %1 não tem leiaute de boleto; seus boletos devem ser emitidos por um banco correspondente")
+            .arg(code));
+}
+
+bool hasSlipLayout(const QString &code)
+{
+    TgbCodigoBanco c;
+    try {
+        c = code;
+    } catch (const SlipError &) {
+        return false;
+    }
+    for (const BankRule &r : kRules)
+        if (c.value() == QLatin1String(r.code))
+            return true;
+    return false;
 }
 
 SlipCode encodeSlip(const TgbTitulo &titulo)
@@ -52,16 +70,19 @@ SlipCode encodeSlip(const TgbTitulo &titulo)
     SlipCode code;
     code.fields = rule.fields(titulo);
     if (code.fields.freeField.size() != 25)
-        throw SlipError(QStringLiteral("bank %1: free field \"%2\" is not 25 digits")
+        throw SlipError(QStringLiteral("banco %1: o campo livre \"%2\" não tem 25 dígitos")
                             .arg(QLatin1String(rule.code), code.fields.freeField));
     // on the units, not the cents: -0.001 rounds to 0,00 but is no amount a slip can carry
     if (titulo.ValorDocumento.units() < 0)
-        throw SlipError(QStringLiteral("ValorDocumento is negative"));
+        throw SlipError(QStringLiteral("o valor do documento é negativo"));
     const int64_t cents = titulo.ValorDocumento.cents();
     if (cents > rule.maxCents)
-        throw SlipError(QStringLiteral("ValorDocumento %1 is above what bank %2 accepts on a slip")
+        throw SlipError(QStringLiteral("o valor do documento %1 é maior do que o banco %2 aceita em um boleto")
                             .arg(titulo.ValorDocumento.formatBrl(), QLatin1String(rule.code)));
     const int factor = febraban::dueDateFactor(titulo.DataVencimento.date());
+    febraban::checkDueDateReadable(titulo.DataVencimento.date(), titulo.DataProcessamento.isValid()
+                                                                     ? titulo.DataProcessamento.date()
+                                                                     : QDate::currentDate());
     code.barcode = febraban::assembleBarcode(QLatin1String(rule.code), factor, cents, code.fields.freeField);
     code.linhaDigitavel = febraban::digitableLine(code.barcode);
     code.bancoImpresso = QLatin1String(rule.digit);

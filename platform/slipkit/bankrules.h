@@ -29,6 +29,8 @@ struct BankRule
 
 // The rule of a bank code ("237"); throws SlipError naming the bank when the kit has no layout for it.
 const BankRule &bankRule(const QString &code);
+// Whether the kit lays out slips of that bank code ("237", "1" or "001").
+bool hasSlipLayout(const QString &code);
 
 // Everything the slip encodes and prints, computed from a filled slip object.
 struct SlipCode

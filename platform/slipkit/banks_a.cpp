@@ -75,9 +75,9 @@ BankFields bancoDoBrasil(const TgbTitulo &t)
         if (freeNumber) {
             // 17 free digits without check digit; service code 21 tells the bank so.
             if (t.CobrancaRegistrada != 0)
-                throw SlipError(QStringLiteral("Banco do Brasil: a nosso número of more than 5 digits with a 6-digit "
-                                               "convênio is the 17-digit free number, allowed for unregistered "
-                                               "slips only (CobrancaRegistrada = 0)"));
+                throw SlipError(QStringLiteral("Banco do Brasil: nosso número de mais de 5 dígitos com convênio de 6 dígitos é o "
+                                               "número livre de 17 dígitos, só permitido em cobrança sem registro "
+                                               "(CobrancaRegistrada = 0)"));
             const QString nn17 = digits(nn, 17, "NossoNumero");
             f.freeField = conv6 + nn17 + QStringLiteral("21");
             f.nossoNumeroImpresso = nn17;
@@ -89,7 +89,7 @@ BankFields bancoDoBrasil(const TgbTitulo &t)
         return f;
     }
     if (conv.size() > 8)
-        throw SlipError(QStringLiteral("Banco do Brasil: convênio \"%1\" has more than 8 digits").arg(conv));
+        throw SlipError(QStringLiteral("Banco do Brasil: o convênio \"%1\" tem mais de 8 dígitos").arg(conv));
     const QString nn17 = withConvenio(nn, conv, 17 - int(conv.size()));
     f.freeField = QStringLiteral("000000") + nn17 + carteira;
     f.nossoNumeroImpresso = nn17;
@@ -123,7 +123,7 @@ BankFields caixa(const TgbTitulo &t)
     const QString carteira = t.Carteira.trimmed().toUpper();
     if (carteira == QLatin1String("SICOB") || carteira == QLatin1String("SINCO"))
         throw SlipError(
-            QStringLiteral("Caixa: the %1 layout is discontinued; slips are issued in SIGCB only").arg(carteira));
+            QStringLiteral("Caixa: o leiaute %1 foi descontinuado; os boletos são emitidos só no SIGCB").arg(carteira));
     const QString code = significant(t.Cedente.CodigoCedente, "Cedente.CodigoCedente");
     QString beneficiary;
     QString printedCode;
@@ -133,8 +133,8 @@ BankFields caixa(const TgbTitulo &t)
         printedCode = b6 + QLatin1Char('-') + beneficiary.back();
     } else {
         if (code.size() > 7 || code.toLongLong() < 1100000)
-            throw SlipError(QStringLiteral("Caixa: beneficiary code \"%1\" is neither a 6-digit code nor a 7-digit "
-                                           "code (those start at 1100000)")
+            throw SlipError(QStringLiteral("Caixa: o código do beneficiário \"%1\" não tem 6 dígitos nem 7 dígitos "
+                                           "(estes começam em 1100000)")
                                 .arg(t.Cedente.CodigoCedente.trimmed()));
         beneficiary = code;
         printedCode = code;
@@ -144,8 +144,8 @@ BankFields caixa(const TgbTitulo &t)
     if (raw.size() >= 17) {
         if (raw.size() > 17)
             throw SlipError(
-                QStringLiteral("Caixa: nosso número \"%1\" is longer than 17 digits (the discontinued SINCO "
-                               "layout is not issued)")
+                QStringLiteral("Caixa: o nosso número \"%1\" tem mais de 17 dígitos (o leiaute SINCO, "
+                               "descontinuado, não é emitido)")
                     .arg(raw));
         nn = digits(raw, 17, "NossoNumero");
     } else {
@@ -154,7 +154,7 @@ BankFields caixa(const TgbTitulo &t)
     }
     if (nn.at(0) != QLatin1Char('1') && nn.at(0) != QLatin1Char('2'))
         throw SlipError(
-            QStringLiteral("Caixa: nosso número \"%1\" must begin with 1 (registered) or 2 (unregistered)").arg(nn));
+            QStringLiteral("Caixa: o nosso número \"%1\" deve começar com 1 (com registro) ou 2 (sem registro)").arg(nn));
     const QString ff24 = beneficiary + nn.mid(2, 3) + nn.at(0) + nn.mid(5, 3) + nn.at(1) + nn.mid(8, 9);
     BankFields f;
     f.freeField = ff24 + digitChar(digitCaixa(ff24));
@@ -194,7 +194,7 @@ BankFields itau(const TgbTitulo &t)
     const QString conta = digits(cb.NumeroConta, 5, "Cedente.ContaBancaria.NumeroConta");
     const int dacConta = cd::mod10(QString(agencia + conta));
     if (!cb.DigitoConta.trimmed().isEmpty() && cb.DigitoConta.trimmed() != QString(digitChar(dacConta)))
-        throw SlipError(QStringLiteral("Itaú: account digit %1 is wrong for agência %2 conta %3 (it is %4)")
+        throw SlipError(QStringLiteral("Itaú: o dígito da conta %1 está errado para a agência %2 conta %3 (o correto é %4)")
                             .arg(cb.DigitoConta.trimmed(), agencia, conta)
                             .arg(dacConta));
     const int c = carteira.toInt();

@@ -96,7 +96,7 @@ BankFields hsbc(const TgbTitulo &t)
     if (layout == QLatin1String("CNR")) {
         const QDate due = t.DataVencimento.date();
         if (due.isNull())
-            throw SlipError(QStringLiteral("HSBC CNR: the slip needs a due date (DataVencimento)"));
+            throw SlipError(QStringLiteral("HSBC CNR: o boleto precisa de data de vencimento (DataVencimento)"));
         const QString cedente = digits(t.Cedente.CodigoCedente, 7, "Cedente.CodigoCedente");
         const QString nn = digits(t.NossoNumero, 13, "NossoNumero");
         const QString julian =
@@ -120,7 +120,7 @@ BankFields hsbc(const TgbTitulo &t)
             agencyWithDigit(t) + QStringLiteral(" / ") + withDigit(conta, t.Cedente.ContaBancaria.DigitoConta);
         return f;
     }
-    throw SlipError(QStringLiteral("HSBC: Carteira must be \"CNR\" or \"CSB\", not \"%1\"").arg(t.Carteira.trimmed()));
+    throw SlipError(QStringLiteral("HSBC: a carteira deve ser \"CNR\" ou \"CSB\", não \"%1\"").arg(t.Carteira.trimmed()));
 }
 
 BankFields safra(const TgbTitulo &t)
@@ -185,9 +185,9 @@ BankFields sicredi(const TgbTitulo &t)
     const QString nn = digits(t.NossoNumero, 8, "NossoNumero");
     if (nn.at(2) == QLatin1Char('0'))
         throw SlipError(
-            QStringLiteral("Sicredi: nosso número \"%1\" has byte 0 (third digit); 1 to 9 are valid").arg(nn));
+            QStringLiteral("Sicredi: o nosso número \"%1\" tem byte 0 (terceiro dígito); só 1 a 9 são válidos").arg(nn));
     if (t.CobrancaRegistrada != 0 && t.CobrancaRegistrada != 1)
-        throw SlipError(QStringLiteral("Sicredi: CobrancaRegistrada must be 1 (registered) or 0, not %1")
+        throw SlipError(QStringLiteral("Sicredi: CobrancaRegistrada deve ser 1 (com registro) ou 0, não %1")
                             .arg(t.CobrancaRegistrada));
     const int d = 11 - cd::mod11Remainder(QString(coop + posto + beneficiario + nn));
     const QString nn9 = nn + digitChar(d > 9 ? 0 : d);

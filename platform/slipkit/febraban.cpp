@@ -5,6 +5,8 @@
 #include "platform/slipkit/checkdigits.h"
 #include "platform/slipkit/slipkiterror.h"
 
+#include <algorithm>
+
 namespace korva::slipkit::febraban {
 
 namespace {
@@ -41,12 +43,33 @@ int dueDateFactor(const QDate &due)
     if (due.isNull())
         return 0;
     if (due < kFirstExpressible)
-        throw SlipError(QStringLiteral("due date %1 is before 03/07/2000 and cannot be encoded")
+        throw SlipError(QStringLiteral("a data de vencimento %1 é anterior a 03/07/2000 e não cabe no código de barras")
                             .arg(due.toString(QStringLiteral("dd/MM/yyyy"))));
     qint64 days = kBase.daysTo(due);
     while (days > 9999)
         days -= kCycle;
     return int(days);
+}
+
+void checkDueDateReadable(const QDate &due, const QDate &today)
+{
+    if (due.isNull())
+        return;
+    const auto readable = [&today](const QDate &d) {
+        return d >= kFirstExpressible && dueDateFromFactor(dueDateFactor(d), today) == d;
+    };
+    if (readable(due))
+        return;
+    QDate first = std::max(kFirstExpressible, today.addDays(-kCycle / 2 - 1));
+    while (!readable(first))
+        first = first.addDays(1);
+    QDate last = today.addDays(kCycle / 2 + 1);
+    while (!readable(last))
+        last = last.addDays(-1);
+    const QString f = QStringLiteral("dd/MM/yyyy");
+    throw SlipError(QStringLiteral("a data de vencimento %1 está fora do período que o código de barras representa "
+                                   "(%2 a %3)")
+                        .arg(due.toString(f), first.toString(f), last.toString(f)));
 }
 
 QDate dueDateFromFactor(int factor, const QDate &today)
@@ -68,7 +91,7 @@ int generalDigit(const QString &barcode44)
 QString assembleBarcode(const QString &bank3, int factor, int64_t cents, const QString &freeField25)
 {
     if (cents < 0 || cents > 9999999999LL)
-        throw SlipError(QStringLiteral("amount %1 cents does not fit the bar code").arg(cents));
+        throw SlipError(QStringLiteral("o valor de %1 centavos não cabe no código de barras").arg(cents));
     Q_ASSERT(bank3.size() == 3 && freeField25.size() == 25 && allDigits(freeField25));
     QString bc = bank3 + QLatin1Char('9') + QLatin1Char('0') +
                  QStringLiteral("%1").arg(factor, 4, 10, QLatin1Char('0')) +

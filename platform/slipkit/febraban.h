@@ -15,6 +15,9 @@ int dueDateFactor(const QDate &due);
 // The date a factor stands for: of the dates 9000 days apart that carry it, the one nearest `today`.
 // Null for factor 0 and for factors below 1000, which no current slip carries.
 QDate dueDateFromFactor(int factor, const QDate &today);
+// Refuses (SlipError) a due date whose factor a reader on `today` would take for another date: the factor
+// repeats every 9000 days, so only the cycle nearest to the day of issue can be told apart.
+void checkDueDateReadable(const QDate &due, const QDate &today);
 
 // Bar code from its parts; computes the general check digit (position 5).
 // Throws SlipError when the amount does not fit ten digits.

@@ -13,7 +13,7 @@ ItfBars itfBars(const QString &digits)
 {
     std::unique_ptr<zint_symbol, void (*)(zint_symbol *)> symbol(ZBarcode_Create(), ZBarcode_Delete);
     if (!symbol)
-        throw SlipError(QStringLiteral("zint: out of memory"));
+        throw SlipError(QStringLiteral("zint: memória esgotada"));
     symbol->symbology = BARCODE_C25INTER;
     symbol->show_hrt = 0;
     symbol->whitespace_width = 0;
@@ -25,7 +25,7 @@ ItfBars itfBars(const QString &digits)
             ZINT_ERROR ||
         ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR)
         throw SlipError(
-            QStringLiteral("zint cannot encode \"%1\": %2").arg(digits, QString::fromLatin1(symbol->errtxt)));
+            QStringLiteral("o zint não codifica \"%1\": %2").arg(digits, QString::fromLatin1(symbol->errtxt)));
     ItfBars out;
     double left = 1e9, right = 0;
     for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next) {

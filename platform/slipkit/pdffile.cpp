@@ -98,7 +98,7 @@ void PdfFile::finish(int catalog, int info)
     m_buffer.clear();
     if (!complete) {
         m_file.cancel();
-        throw SlipError(QStringLiteral("PDF %1 is missing an object").arg(m_file.fileName()));
+        throw SlipError(QStringLiteral("falta um objeto no PDF %1").arg(m_file.fileName()));
     }
     try {
         m_file.commit();

@@ -87,7 +87,7 @@ SlipPdfWriter::~SlipPdfWriter()
 QStringList SlipPdfWriter::addSlip(const TgbTitulo &titulo)
 {
     if (!d->file)
-        throw SlipError(QStringLiteral("the slip PDF is already finished"));
+        throw SlipError(QStringLiteral("o PDF do boleto já foi concluído"));
     // Encode and draw in memory first: a slip that cannot be encoded leaves nothing in the file.
     const SlipCode code = encodeSlip(titulo);
     const QStringList lines = d->painter.layoutInstrucoes(titulo.Instrucoes);
@@ -122,7 +122,7 @@ void SlipPdfWriter::finish()
         const QString name = f.fileName();
         f.abandon();
         d->file.reset();
-        throw SlipError(QStringLiteral("no slip was written to %1").arg(name));
+        throw SlipError(QStringLiteral("nenhum boleto foi escrito em %1").arg(name));
     }
     QByteArray xobjects;
     for (const auto &[key, form] : d->forms)

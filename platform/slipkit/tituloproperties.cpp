@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <cmath>
 #include <functional>
@@ -247,6 +248,43 @@ void setTituloProperties(TgbTitulo &titulo, const QJsonObject &object)
         setTituloProperty(titulo, it.key(), it.value());
 }
 
+namespace {
+
+// The first property named twice in the document's top-level object, or empty. The JSON reader keeps the
+// last of two values silently; a slip with two amounts is refused instead of guessed at.
+QString duplicatedProperty(const QByteArray &json)
+{
+    QSet<QString> seen;
+    int depth = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char ch = json.at(i);
+        if (ch == '{' || ch == '[') {
+            ++depth;
+        } else if (ch == '}' || ch == ']') {
+            --depth;
+        } else if (ch == '"') {
+            const qsizetype start = i;
+            for (++i; i < json.size() && json.at(i) != '"'; ++i)
+                if (json.at(i) == '\\')
+                    ++i;
+            qsizetype next = i + 1;
+            while (next < json.size() && QChar::isSpace(uchar(json.at(next))))
+                ++next;
+            if (depth == 1 && next < json.size() && json.at(next) == ':') {
+                // the key decoded as JSON decodes it, escapes and all
+                const QJsonArray key = QJsonDocument::fromJson("[" + json.mid(start, i - start + 1) + "]").array();
+                const QString name = key.isEmpty() ? QString() : key.first().toString();
+                if (seen.contains(name))
+                    return name;
+                seen.insert(name);
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 TgbTitulo parseTituloJson(const QByteArray &json, const QString &origin)
 {
     QJsonParseError error;
@@ -256,6 +294,8 @@ TgbTitulo parseTituloJson(const QByteArray &json, const QString &origin)
             QStringLiteral("%1: invalid JSON at offset %2: %3").arg(origin).arg(error.offset).arg(error.errorString()));
     if (!doc.isObject())
         throw SlipError(QStringLiteral("%1: expected one JSON object of slip properties").arg(origin));
+    if (const QString twice = duplicatedProperty(json); !twice.isEmpty())
+        throw SlipError(QStringLiteral("%1: property \"%2\" is given twice").arg(origin, twice));
     TgbTitulo titulo;
     setTituloProperties(titulo, doc.object());
     return titulo;

@@ -123,8 +123,8 @@ and clear the option &quot;Show a warning when the range ends&quot;.</translatio
         <translation>&apos;%1&apos; is not a valid number</translation>
     </message>
     <message>
-        <source>O boleto do título %1 não pôde ser gerado: %2</source>
-        <translation>The slip of title %1 could not be issued: %2</translation>
+        <source>O boleto do título %1 (chave %2) não pôde ser gerado: %3</source>
+        <translation>The slip of title %1 (key %2) could not be issued: %3</translation>
     </message>
 </context>
 </TS>

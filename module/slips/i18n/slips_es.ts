@@ -123,8 +123,8 @@ y desmarque la opción de &quot;Mostrar aviso de término del rango&quot;.</tran
         <translation>&apos;%1&apos; no es un número válido</translation>
     </message>
     <message>
-        <source>O boleto do título %1 não pôde ser gerado: %2</source>
-        <translation>El boleto del título %1 no pudo generarse: %2</translation>
+        <source>O boleto do título %1 (chave %2) não pôde ser gerado: %3</source>
+        <translation>El boleto del título %1 (clave %2) no pudo generarse: %3</translation>
     </message>
 </context>
 </TS>

@@ -50,6 +50,10 @@ private slots:
             pdf.append(char(i % 251));
         writeFile("boleto 000123.pdf", pdf);
         const QByteArray planilha = writeFile("extrato.csv", "título;valor\n000123;1.234,56\n");
+        // the slip of an open title: one that is no longer open is withdrawn, not sent
+        const QString aberto = run({"sql", "--db", file, "SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM KORVA_FIN.TITULO_RECEBER "
+                                                         "WHERE DATA_BAIXA IS NULL"}).section('\n', 1, 1).trimmed();
+        QVERIFY(!aberto.isEmpty());
         {
             erp::registerRoutines();
             db::Database base;
@@ -58,7 +62,7 @@ private slots:
             base.afterConnect = TDataModule_Library::Database1AfterConnect;
             base.open();
             TNotificacoes n;
-            n.chave = "123";
+            n.chave = aberto;
             n.tabela = "KORVA_FIN.TITULO_RECEBER";
             n.remetente = "financeiro@serraazul.example";
             n.destinatario = "contas@cliente.example; pagar@cliente.example";

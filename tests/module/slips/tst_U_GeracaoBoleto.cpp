@@ -15,6 +15,7 @@
 #include "tests/support/serverdatabase.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -137,6 +138,8 @@ private slots:
         for (const QVariantList &row : r.rows)
             porBanco[row[0].toInt()] = row[1].toDouble();
         QVERIFY2(porBanco.contains(1) && porBanco.contains(341) && porBanco.contains(237), "demo banks");
+        // a bank the kit has no layout for, whose titles go through a correspondent
+        c().exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (604, 'Banco Industrial')");
         porBanco[33] = copia(porBanco[1], 4, 4, 33);
         porBanco[104] = copia(porBanco[1], 5, 7, 104);
         if (!porBanco.contains(756))
@@ -327,6 +330,99 @@ private slots:
         QVERIFY(visto);
         for (double t : titulos)
             QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).toInt(), 0);
+    }
+
+    // What a bank and a payer need on a registered slip: the beneficiary's legal name and CNPJ (from the company
+    // where the account names none), the payer's name and document; one slip per title however many rows the
+    // title query gives it (two instruction complements of the customer).
+    void slipCarriesWhatTheBankNeeds()
+    {
+        test::MessageRecorder mensagens;
+        const double comNome = copia(porBanco[341], 2, 2, 341);
+        const double semNome = copia(porBanco[1], 1, 6, 1); // account 6 has no NOME
+        const QVariant cliente = scalar("SELECT CODIGO_CLIENTE FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1",
+                                        {comNome});
+        for (int i = 0; i < 2; ++i)
+            c().exec("INSERT INTO KORVA_FIN.INSTRUCAO_CLIENTE (ID_INSTRUCAO_CLIENTE, CODIGO_CLIENTE, COMPLEMENTO) "
+                     "VALUES ((SELECT NVL(MAX(ID_INSTRUCAO_CLIENTE), 0) + 1 FROM KORVA_FIN.INSTRUCAO_CLIENTE), ?1, ?2)",
+                     {cliente, QStringLiteral("complemento %1").arg(i)});
+        estagia({comNome, semNome});
+        const Execucao e = roda(true);
+        QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join('\n')));
+        QCOMPARE(e.impressos.size(), 2);
+        QCOMPARE(QSet<QString>(e.impressos.begin(), e.impressos.end()).size(), 2);
+        for (double t : {comNome, semNome}) {
+            const db::ResultSet dados = c().exec(
+                "SELECT EMP.RAZAO_SOCIAL, EMP.CGC, CLI.RAZAO_SOCIAL, CLI.CGC FROM KORVA_FIN.TITULO_RECEBER T "
+                "JOIN KORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA "
+                "JOIN KORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = T.CODIGO_CLIENTE WHERE T.SEQUENCIAL_TITULO_RECEBER = ?1",
+                {t});
+            const QString pdf = tmp.filePath(QStringLiteral("beneficiario_%1.pdf").arg(qint64(t)));
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(scalar("SELECT BOLETO_IMPRESSO FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = ?1",
+                           {t}).toByteArray());
+            f.close();
+            const QString texto = executa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            for (int col = 0; col < 4; ++col)
+                QVERIFY2(texto.contains(dados.rows[0][col].toString()),
+                         qPrintable(dados.rows[0][col].toString() + QStringLiteral(" not in:\n") + texto));
+        }
+        c().exec("DELETE KORVA_FIN.INSTRUCAO_CLIENTE WHERE COMPLEMENTO LIKE 'complemento %'");
+    }
+
+    // Every refusal of the run names the title, in Portuguese; nothing of that title is stored.
+    void refusalsNameTheTitle_data()
+    {
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("due date the bar code cannot carry")
+            << "UPDATE KORVA_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('15/06/2050', 'DD/MM/YYYY'), "
+               "DATA_VENCIMENTO_ORIGINAL = TO_DATE('15/06/2050', 'DD/MM/YYYY') WHERE SEQUENCIAL_TITULO_RECEBER = ?1"
+            << "a data de vencimento 15/06/2050 está fora do período que o código de barras representa";
+        QTest::newRow("bank without layout nor correspondent")
+            << "UPDATE KORVA_FIN.TITULO_RECEBER SET CODIGO_BANCO = 604 WHERE SEQUENCIAL_TITULO_RECEBER = ?1"
+            << "o banco 604 não tem leiaute de boleto; seus boletos devem ser emitidos por um banco correspondente";
+    }
+    void refusalsNameTheTitle()
+    {
+        QFETCH(QString, ajuste);
+        QFETCH(QString, mensagem);
+        test::MessageRecorder mensagens;
+        const double t = copia(porBanco[237], 3, 5, 237);
+        c().exec(ajuste, {t});
+        estagia({t});
+        try {
+            roda(true);
+            QFAIL("the slip was issued");
+        } catch (const korva::Error &e) {
+            const QString numero =
+                scalar("SELECT NUMERO_TITULO FROM KORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).toString();
+            QVERIFY2(e.message().startsWith(QStringLiteral("O boleto do título %1 (chave %2) não pôde ser gerado: ")
+                                                .arg(numero).arg(qint64(t))),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(mensagem), qPrintable(e.message()));
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = ?1", {t}).toInt(), 0);
+    }
+
+    // A bank without a layout of its own issues through its correspondent: the correspondent's bank, agency
+    // and account in the code; an empty cedente code reads as 0.
+    void correspondentIssuesInItsLayout()
+    {
+        test::MessageRecorder mensagens;
+        const double t = copia(porBanco[237], 3, 5, 237);
+        c().exec("UPDATE KORVA_FIN.TITULO_RECEBER SET CODIGO_BANCO = 604, BANCO_CORRESPONDENTE = 237, "
+                 "SEQ_CONTA_CORRESPONDENTE = 5 WHERE SEQUENCIAL_TITULO_RECEBER = ?1",
+                 {t});
+        c().exec("UPDATE KORVA_FIN.CONTA_CORRENTE SET CODIGO_CEDENTE = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 5");
+        estagia({t});
+        const Execucao e = roda(true);
+        c().exec("UPDATE KORVA_FIN.CONTA_CORRENTE SET CODIGO_CEDENTE = '0098231' WHERE SEQUENCIAL_CONTA_CORRENTE = 5");
+        QVERIFY2(mensagens.texts().isEmpty(), qPrintable(mensagens.texts().join('\n')));
+        QCOMPARE(e.boletos.size(), 1);
+        QVERIFY(e.boletos[0].linhaDigitavel.startsWith(QStringLiteral("237")));
+        QVERIFY(slipkit::febraban::checkCode(e.boletos[0].linhaDigitavel, test::erpFixtureBaseDate()).ok);
     }
 
     void stops_data()

@@ -205,22 +205,30 @@ private slots:
     void methodEFixedLines_data()
     {
         QTest::addColumn<double>("banco");
+        QTest::addColumn<double>("multa");
         QTest::addColumn<QStringList>("linhas");
-        QTest::newRow("237") << 237.0
+        QTest::newRow("237") << 237.0 << 2.0
                              << QStringList{"Apos o vencimento cobrar 2%", "***Ordem de pagamento nao quita o boleto***",
                                             "Sujeito a protesto apos 03 dias do vencimento"};
-        QTest::newRow("1") << 1.0 << QStringList{};
-        QTest::newRow("453") << 453.0
+        QTest::newRow("1") << 1.0 << 2.0 << QStringList{};
+        QTest::newRow("453") << 453.0 << 2.0
                              << QStringList{"Apos o vencimento cobrar 2%", "Sujeito a protesto apos 05 dias do vencimento"};
+        QTest::newRow("453, a fine with a fraction in a Portuguese session")
+            << 453.0 << 2.5 << QStringList{"Apos o vencimento cobrar 2,5%", "Sujeito a protesto apos 05 dias do vencimento"};
     }
     void methodEFixedLines()
     {
         QFETCH(double, banco);
+        QFETCH(double, multa);
         QFETCH(QStringList, linhas);
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         Caso c;
         c.cfg.metodoFaturamento = "METODO_E";
         c.R["CODIGO_BANCO"] = banco;
+        c.R["MULTA"] = multa;
         const TgbTitulo b = preenche(c);
+        QLocale::setDefault(antes);
         QCOMPARE(b.EspecieDocumento, edFatura);
         QCOMPARE(b.Instrucoes, linhas);
     }

@@ -54,6 +54,7 @@ int state(const QString &db, qint64 id)
     return value(db, "SELECT ENVIADO FROM KORVA.NOTIFICACAO WHERE ID_NOTIFICACAO = :ID", {id}).toInt();
 }
 
+// A slip e-mail of an open title.
 qint64 queueMail(const QString &db, const Mail &m)
 {
     korva::db::Session &session = korva::db::Session::defaultSession();
@@ -61,7 +62,8 @@ qint64 queueMail(const QString &db, const Mail &m)
     c->exec("INSERT INTO KORVA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO, "
             "TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA) "
             "VALUES (KORVA.SQ_NOTIFICACAO.NEXTVAL, 1, :DATA_CRIACAO, 'KORVA', 'E', :REMETENTE, :DESTINATARIO, "
-            ":ASSUNTO, :MENSAGEM, 0, 'KORVA_FIN.TITULO_RECEBER', '42', 1)",
+            ":ASSUNTO, :MENSAGEM, 0, 'KORVA_FIN.TITULO_RECEBER', (SELECT TO_CHAR(MIN(SEQUENCIAL_TITULO_RECEBER)) "
+            "FROM KORVA_FIN.TITULO_RECEBER WHERE DATA_BAIXA IS NULL), 1)",
             {QDateTime(QDate(2026, 3, 10), QTime(9, 30)), m.from, m.to, m.subject, m.body});
     const qint64 id = c->exec("SELECT KORVA.SQ_NOTIFICACAO.CURRVAL FROM DUAL").rows.front().value(0).toLongLong();
     for (const auto &[name, content] : m.attachments)
@@ -417,6 +419,49 @@ private slots:
         for (qint64 id : ids)
             QCOMPARE(countFor(got, id), 1);
         QCOMPARE(value(db, "SELECT COUNT(1) FROM KORVA.NOTIFICACAO WHERE ENVIADO = 1").toInt(), 20);
+    }
+
+    // A slip e-mail whose title goes before it is sent never reaches the customer: written off by reopening
+    // and cancelling the invoice (the package withdraws it in the same transaction), or settled by other means
+    // (the sender withdraws it itself). Both rows end withdrawn (4).
+    void slipOfATitleNoLongerOpenIsWithdrawn()
+    {
+        const QString db = freshCopy();
+        const auto faturas = sql(db, "SELECT F.ID_CTE_FATURA, F.SEQUENCIAL_TITULO_CONVERTIDO FROM KORVA_FIS.CTE_FATURA F "
+                                     "JOIN KORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_CONVERTIDO "
+                                     "WHERE F.SITUACAO = 'F' AND F.CODIGO_EMPRESA = 1 AND T.NUMERO_TITULO_BANCO IS NULL "
+                                     "AND T.DATA_BAIXA IS NULL AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.INSTRUCAO_TITULO I "
+                                     "WHERE I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND "
+                                     "I.SEQUENCIAL_REMESSA IS NOT NULL) AND EXISTS (SELECT 1 FROM KORVA_VEN.ENTIDADE_EMAIL M "
+                                     "WHERE M.ID_ENTIDADE = F.ID_ENTIDADE_TOMADOR AND M.TIPO_MAIL = 'FI') ORDER BY 1").rows;
+        QVERIFY2(faturas.size() >= 2, "two closed invoices of company 1 whose titles have no slip");
+        const QString cancelada = faturas[0][0].toString(), tituloCancelado = faturas[0][1].toString();
+        const QString tituloPago = faturas[1][1].toString();
+        QProcess slips;
+        slips.start(exe, {"issue-slips", "--db", db, "--titles", tituloCancelado + "," + tituloPago, "--send"});
+        QVERIFY(slips.waitForFinished(120000));
+        QVERIFY2(slips.exitCode() == 0, slips.readAllStandardError().constData());
+        const QString fila = "SELECT ENVIADO FROM KORVA.NOTIFICACAO WHERE TABELA = 'KORVA_FIN.TITULO_RECEBER' AND CHAVE = :T";
+        for (const QString &t : {tituloCancelado, tituloPago})
+            QCOMPARE(sql(db, fila + " AND ENVIADO = 0", {t}).rows.size(), size_t(1));
+
+        for (const QStringList &args : {QStringList{"reopen", cancelada}, QStringList{"cancel", cancelada, "--reason", "erro"}}) {
+            QProcess p;
+            p.start(exe, QStringList{"invoice", "--db", db} + args);
+            QVERIFY(p.waitForFinished(120000));
+            QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        }
+        QCOMPARE(value(db, fila, {tituloCancelado}).toInt(), 4);
+        sql(db, "UPDATE KORVA_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE WHERE SEQUENCIAL_TITULO_RECEBER = :T", {tituloPago});
+
+        const Run dry = sendMail(db, {"--dry-run", "--out", dir.filePath("eml-withdrawn")}, environment(1));
+        QVERIFY2(dry.out.startsWith("dry run: wrote 0, would fail 0"), qPrintable(dry.out + dry.err));
+        SmtpServer server;
+        const Run r = sendMail(db, {}, environment(server.port()));
+        QVERIFY2(r.code == 0, qPrintable(r.out + "\n" + r.err));
+        QCOMPARE(r.out, QString("sent 0, retry later 0, failed 0, interrupted 0, withdrawn 1"));
+        QCOMPARE(server.messages().size(), 0);
+        QCOMPARE(value(db, fila, {tituloPago}).toInt(), 4);
     }
 
     // The environment wins over the settings file, the credentials reach the server, and no password shows

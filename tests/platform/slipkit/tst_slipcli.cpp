@@ -67,15 +67,15 @@ void TestSlipCli::slipCode_data()
                                             "23790.35203 90000.001231 45008.765401 1 11130000025000\n"
                                             "09/00000012345-8\n");
     QTest::newRow("bradesco") << QByteArray(kBradesco) << 0 << bradesco;
-    QTest::newRow("bank without layout") << QByteArray(kBradesco).replace("\"237\"", "\"604\"") << 1 << "bank 604";
+    QTest::newRow("bank without layout") << QByteArray(kBradesco).replace("\"237\"", "\"604\"") << 1 << "banco 604";
     QTest::newRow("missing field") << QByteArray(kBradesco).replace("\"Carteira\": \"09\",", "") << 1
-                                   << "Carteira is missing";
+                                   << "Carteira não informado";
     QTest::newRow("bad amount") << QByteArray(kBradesco).replace("250.00", "250,00") << 1
                                 << "ValorDocumento: invalid amount";
     QTest::newRow("amount beyond range") << QByteArray(kBradesco).replace("\"250.00\"", "1e300") << 1
                                          << "ValorDocumento: 1e+300 is out of range";
     QTest::newRow("negative below a cent") << QByteArray(kBradesco).replace("250.00", "-0.001") << 1
-                                           << "ValorDocumento is negative";
+                                           << "o valor do documento é negativo";
     QTest::newRow("fractional integer")
         << QByteArray(kBradesco).replace("\"Sacado.Nome\"", "\"CobrancaRegistrada\": 1.5, \"Sacado.Nome\"") << 1
         << "CobrancaRegistrada: expected an integer";
@@ -87,6 +87,9 @@ void TestSlipCli::slipCode_data()
     QTest::newRow("unknown property") << QByteArray(kBradesco).replace("Sacado.Nome", "Sacado.Apelido") << 1
                                       << "unknown slip property \"Sacado.Apelido\"";
     QTest::newRow("not json") << QByteArray("{ nope") << 1 << "invalid JSON";
+    QTest::newRow("a property twice")
+        << QByteArray(kBradesco).replace("\"Carteira\"", "\"ValorDocumento\": \"1.00\", \"Carteira\"") << 1
+        << "property \"ValorDocumento\" is given twice";
 }
 
 void TestSlipCli::slipCode()

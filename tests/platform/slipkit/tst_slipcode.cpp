@@ -155,7 +155,8 @@ void TestSlipCode::workedExamples_data()
                                       {kCedente, "7654321"},
                                       {"NossoNumero", "0000000009876"},
                                       {"ValorDocumento", "120.00"},
-                                      {"DataVencimento", "2015-03-02"}}
+                                      {"DataVencimento", "2015-03-02"},
+                                      {"DataProcessamento", "2015-02-20"}}
                              << "39993635500000120007654321000000000987606152"
                              << "39997.65435 21000.000006 09876.061525 3 63550000012000"
                              << "0000000009876044";
@@ -165,7 +166,8 @@ void TestSlipCode::workedExamples_data()
                                       {kConta, "1234567"},
                                       {"NossoNumero", "0000012345"},
                                       {"ValorDocumento", "120.00"},
-                                      {"DataVencimento", "2015-03-02"}}
+                                      {"DataVencimento", "2015-03-02"},
+                                      {"DataProcessamento", "2015-02-20"}}
                              << "39995635500000120000000012345505001234567001" << QString() << "0000012345-5";
     QTest::newRow("422") << Props{{kBank, "422"},
                                   {kAgencia, "0123"},
@@ -358,19 +360,19 @@ void TestSlipCode::refusals_data()
     const Props due{{"ValorDocumento", "10.00"}, {"DataVencimento", "2025-06-01"}, {"NossoNumero", "1"}};
     for (const char *bank : {"224", "246", "453", "604", "643", "999"})
         QTest::addRow("bank %s", bank) << (due + Props{{kBank, bank}})
-                                       << QStringLiteral("bank %1").arg(QLatin1String(bank));
-    QTest::newRow("no bank") << due << "has no bank";
+                                       << QStringLiteral("banco %1").arg(QLatin1String(bank));
+    QTest::newRow("no bank") << due << "não tem banco";
     QTest::newRow("104 code between layouts") << (due + Props{{kBank, "104"}, {kCedente, "1012345"}}) << "1100000";
     QTest::newRow("104 SICOB") << (due + Props{{kBank, "104"}, {kCedente, "654321"}, {"Carteira", "SICOB"}})
-                               << "discontinued";
+                               << "descontinuado";
     QTest::newRow("104 SINCO number")
         << (due + Props{{kBank, "104"}, {kCedente, "654321"}, {"NossoNumero", "900000000000000001"}}) << "SINCO";
     QTest::newRow("104 above cap") << (due +
                                        Props{{kBank, "104"}, {kCedente, "654321"}, {"ValorDocumento", "10000000.00"}})
-                                   << "above";
+                                   << "maior do que o banco 104 aceita";
     QTest::newRow("341 wrong account digit")
         << (due + Props{{kBank, "341"}, {kAgencia, "0742"}, {kConta, "23456"}, {kDigConta, "7"}, {"Carteira", "109"}})
-        << "account digit";
+        << "dígito da conta";
     QTest::newRow("399 without layout") << (due + Props{{kBank, "399"}, {"Carteira", "00"}}) << "CNR";
     QTest::newRow("001 free number registered") << (due + Props{{kBank, "001"},
                                                                 {kConvenio, "654321"},
@@ -378,17 +380,25 @@ void TestSlipCode::refusals_data()
                                                                 {kAgencia, "1"},
                                                                 {kConta, "1"},
                                                                 {"Carteira", "18"}})
-                                                << "unregistered";
+                                                << "sem registro";
     QTest::newRow("237 number too long")
         << (due +
             Props{{kBank, "237"}, {kAgencia, "1"}, {kConta, "1"}, {"Carteira", "9"}, {"NossoNumero", "123456789012"}})
-        << "more than 11 digits";
+        << "mais de 11 dígitos";
     QTest::newRow("237 letters") << (due + Props{{kBank, "237"}, {kAgencia, "1A"}, {kConta, "1"}, {"Carteira", "9"}})
                                  << "CodigoAgencia";
     QTest::newRow("due before 2000")
         << (due +
             Props{{kBank, "237"}, {kAgencia, "1"}, {kConta, "1"}, {"Carteira", "9"}, {"DataVencimento", "2000-07-02"}})
         << "03/07/2000";
+    // the factor repeats every 9000 days: a date a reader would take for another one is refused
+    const Props bradesco{{kBank, "237"}, {kAgencia, "1"}, {kConta, "1"}, {"Carteira", "9"}, {"DataProcessamento", "2026-12-18"}};
+    QTest::newRow("due in 2050") << (due + bradesco + Props{{"DataVencimento", "2050-06-15"}})
+                                 << "15/06/2050 está fora do período";
+    QTest::newRow("due 9999-12-31") << (due + bradesco + Props{{"DataVencimento", "9999-12-31"}})
+                                    << "31/12/9999 está fora do período";
+    QTest::newRow("due too long ago for the day of issue")
+        << (due + bradesco + Props{{"DataVencimento", "2000-07-03"}}) << "03/07/2000 está fora do período";
 }
 
 void TestSlipCode::refusals()
