@@ -3,8 +3,9 @@
 #include "modulesession.h"
 
 #include "module/slips/U_BoletoArmazenado.h"
+#include "platform/errors.h"
+#include "platform/system/outputfile.h"
 
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace faturacte {
@@ -32,9 +33,10 @@ int run(const QStringList &arguments)
         QTextStream(stderr) << "faturacte slip-file: title " << seq << " has no stored slip\n";
         return 1;
     }
-    QSaveFile pdf(saida);
-    if (!pdf.open(QIODevice::WriteOnly) || pdf.write(armazenado->pdf) != armazenado->pdf.size() || !pdf.commit()) {
-        QTextStream(stderr) << "faturacte slip-file: cannot write " << saida << ": " << pdf.errorString() << '\n';
+    try {
+        korva::sys::writeFile(saida, armazenado->pdf);
+    } catch (const korva::Error &e) {
+        QTextStream(stderr) << "faturacte slip-file: " << e.message() << '\n';
         return 1;
     }
     QTextStream(stdout) << saida << " (" << armazenado->pdf.size() << " bytes, stored as \"" << armazenado->nome

@@ -111,6 +111,9 @@ int main(int argc, char **argv)
         if (a == "--help" || a == "-h" || a == "-?" || a == "--help-all" || a == "--version" || a == "-v")
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // A desktop's own file dialog (GTK's, KDE's) would guess file types by reading the files, the database's
+    // among them: Qt's dialogs only, which the module gives icons by name.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("korva-host"));
     app.setApplicationVersion(QStringLiteral(KORVA_VERSION));

@@ -5,9 +5,9 @@
 #include "platform/mail/mailmessage.h"
 #include "platform/mail/mailqueue.h"
 #include "platform/mail/smtpclient.h"
+#include "platform/system/outputfile.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -148,9 +148,7 @@ DeliverySummary writeQueue(MailQueue &queue, const QString &dir, const DeliveryO
         }
         try {
             const ComposedMail mail = composeMail(queue.read(ids[i]));
-            QSaveFile file(QDir(dir).filePath(QStringLiteral("notificacao-%1.eml").arg(ids[i])));
-            if (!file.open(QIODevice::WriteOnly) || file.write(mail.bytes) != mail.bytes.size() || !file.commit())
-                throw Error(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+            sys::writeFile(QDir(dir).filePath(QStringLiteral("notificacao-%1.eml").arg(ids[i])), mail.bytes);
             ++summary.sent;
         } catch (const UnsendableMail &e) {
             notify(options, QStringLiteral("notification %1 would fail: %2").arg(ids[i]).arg(e.message()));

@@ -3,8 +3,8 @@
 
 #include "platform/errors.h"
 #include "platform/report/document.h"
+#include "platform/system/outputfile.h"
 
-#include <QSaveFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -43,19 +43,16 @@ bool paintAll(const Document &document, QPdfWriter &writer, const QString &where
 
 bool writePdf(const Document &document, const QString &path, const PageProgress &progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot write the PDF file %1: %2").arg(path, file.errorString()));
+    sys::OutputFile file(path);
     {
         // The writer is done with the file before it is committed.
         QPdfWriter writer(&file);
         if (!paintAll(document, writer, path, progress)) {
-            file.cancelWriting();
+            file.cancel();
             return false;
         }
     }
-    if (!file.commit())
-        throw Error(QStringLiteral("Cannot write the PDF file %1: %2").arg(path, file.errorString()));
+    file.commit();
     return true;
 }
 

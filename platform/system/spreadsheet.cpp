@@ -1,13 +1,12 @@
-// The workbook goes to a scratch file in the temporary folder and reaches its name through OutputFile, so a
-// failed export never leaves half a file or spoils the one it would replace.
+// The library builds the workbook by name in OutputFile's temporary file beside the target, which takes the
+// target's name only when the library reports a complete file: a failed export never leaves half a file or
+// spoils the one it would replace.
 #include "platform/system/spreadsheet.h"
 
 #include "platform/errors.h"
 #include "platform/system/outputfile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -57,13 +56,10 @@ int utf8Length(const char *utf8, int size, bool *valid)
 
 SpreadsheetWriter::SpreadsheetWriter(const QString &path, const QString &sheetName) : m_path(path)
 {
-    m_scratch = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("korva-sheet-XXXXXX.xlsx")));
-    if (!m_scratch->open())
-        throw Error(QStringLiteral("cannot write %1: %2").arg(path, m_scratch->errorString()));
-    m_scratch->close(); // the library writes it by name
+    m_out = std::make_unique<OutputFile>(path);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    m_book = workbook_new_opt(QFile::encodeName(m_scratch->fileName()).constData(), &options);
+    m_book = workbook_new_opt(QFile::encodeName(m_out->temporaryPath()).constData(), &options);
     if (!m_book)
         throw Error(QStringLiteral("cannot write %1: the spreadsheet could not be started").arg(path));
     m_sheet = workbook_add_worksheet(m_book, sheetName.toUtf8().constData());
@@ -143,16 +139,7 @@ void SpreadsheetWriter::commit()
     m_book = nullptr;
     if (e)
         fail(e);
-    QFile built(m_scratch->fileName());
-    if (!built.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("cannot write %1: %2").arg(m_path, built.errorString()));
-    OutputFile out(m_path);
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (qint64 n; (n = built.read(chunk.data(), chunk.size())) > 0;)
-        out.write(chunk.constData(), n);
-    if (!built.atEnd())
-        throw Error(QStringLiteral("cannot write %1: %2").arg(m_path, built.errorString()));
-    out.commit();
+    m_out->commit();
 }
 
 } // namespace korva::sys

@@ -9,9 +9,10 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
-class QTemporaryFile;
 
 namespace korva::sys {
+
+class OutputFile;
 
 class SpreadsheetWriter
 {
@@ -50,7 +51,7 @@ private:
     lxw_format *format(Style style) const { return m_formats[int(style)]; }
 
     QString m_path;
-    std::unique_ptr<QTemporaryFile> m_scratch;
+    std::unique_ptr<OutputFile> m_out; // the library fills its temporary file by name
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_formats[5] = {};

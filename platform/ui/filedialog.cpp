@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMimeDatabase>
 
 namespace korva::ui {
@@ -20,8 +21,8 @@ public:
         if (info.isDir())
             return QFileIconProvider::icon(QFileIconProvider::Folder);
         const QMimeType mime = byName(info);
-        return QIcon::fromTheme(mime.iconName(),
-                                QIcon::fromTheme(mime.genericIconName(), QFileIconProvider::icon(QFileIconProvider::File)));
+        return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(),
+                                                                  QFileIconProvider::icon(QFileIconProvider::File)));
     }
     QString type(const QFileInfo &info) const override
     {
@@ -39,14 +40,26 @@ QString runFileDialog(QFileDialog &dialog)
 {
     // The toolkit's own dialog, so the icon provider below is the one in use.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    ExtensionIconProvider icons;
-    dialog.setIconProvider(&icons);
+    dialog.setIconProvider(nameOnlyIcons());
     if (runModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
+
+QFileIconProvider *nameOnlyIcons()
+{
+    // Never deleted: file models keep a bare pointer to it until the very end.
+    static auto *provider = new ExtensionIconProvider;
+    return provider;
+}
+
+void identifyFilesByName(QObject *window)
+{
+    for (QFileSystemModel *model : window->findChildren<QFileSystemModel *>())
+        model->setIconProvider(nameOnlyIcons());
+}
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
 {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QFileIconProvider;
+class QObject;
 class QWidget;
 
 namespace korva::ui {
@@ -16,5 +18,10 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 // The path to save under, or empty when the user cancels. A name typed without an extension gets
 // `defaultSuffix` ("xlsx"). The dialog does not ask about an existing file: the caller decides.
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &filter, const QString &defaultSuffix);
+
+// The icons and type names of files by their name alone, for every file model of the program.
+QFileIconProvider *nameOnlyIcons();
+// Gives every file model under `window` (a completer's, a dialog's) the icons above.
+void identifyFilesByName(QObject *window);
 
 } // namespace korva::ui

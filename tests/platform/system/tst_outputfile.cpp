@@ -50,7 +50,7 @@ private slots:
             f.write("abandoned"); // destroyed without commit
         }
         QCOMPARE(conteudo(alvo), QByteArray("new content"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"slip.pdf"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"slip.pdf"});
     }
 
     void aFolderThatIsNotThereIsNamed_data() { replacesOnlyOnCommit_data(); }

@@ -82,9 +82,10 @@ private slots:
         }
         QCOMPARE(korva::test::readFile(path), QByteArray("antigo"));
 
-        SpreadsheetWriter missing(dir.filePath("falta/alvo.xlsx"), "Falta");
-        missing.writeNumber(0, 0, 1);
         try {
+            // refused when its temporary file cannot be made beside the target
+            SpreadsheetWriter missing(dir.filePath("falta/alvo.xlsx"), "Falta");
+            missing.writeNumber(0, 0, 1);
             missing.commit();
             QFAIL("a folder that does not exist was written");
         } catch (const korva::Error &e) {
