@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "platform/system/folders.h"
+#include "platform/system/outputfile.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
 
@@ -19,7 +20,6 @@
 #include <QLocale>
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget *parent) : TFilter(parent)
 {
@@ -69,12 +69,9 @@ QString boleto::CarregaBoleto(double SequencialTitulo)
         }
         // a folder of its own: two titles' stored slips may carry one name (same bank and nosso número)
         const QString caminho = QDir(korva::sys::newScratchFolder()).filePath(nome);
-        QSaveFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::WriteOnly))
-            return {};
+        korva::sys::OutputFile arquivo(caminho, korva::sys::OutputFile::Kind::Scratch);
         arquivo.write(armazenado->pdf);
-        if (!arquivo.commit())
-            return {};
+        arquivo.commit();
         return caminho;
     } catch (const std::exception &) {
         return {};
