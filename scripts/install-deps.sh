@@ -3,7 +3,8 @@
 # does nothing when every package is already present. `--fuzz` adds clang and its libFuzzer runtime
 # (only `make fuzz` needs them); `--package` the tools that build and check the Debian package
 # (`make package`, `make test-package`); `--postgres` the PostgreSQL server (the throwaway test cluster of
-# scripts/pg-cluster.sh; the client library the database layer links is in the default list).
+# scripts/pg-cluster.sh; the client library the database layer links is in the default list). xdotool and
+# openbox drive the program under a real window manager when a person checks it (a session's look).
 set -euo pipefail
 
 PACKAGES=(
@@ -11,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libqpdf-dev
   libxlsxwriter-dev libzint-dev xvfb xauth poppler-utils qt6-tools-dev qt6-l10n-tools
   qt6-translations-l10n fonts-liberation2 x11-apps imagemagick zbar-tools libbenchmark-dev libxkbcommon-dev
-  libcurl4-openssl-dev libgmime-3.0-dev python3-aiosmtpd libpq-dev
+  libcurl4-openssl-dev libgmime-3.0-dev python3-aiosmtpd libpq-dev xdotool openbox x11-utils
 )
 case "${1:-}" in
   --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;

@@ -45,14 +45,15 @@ private slots:
         db = dir.filePath("demo.db");
         const Run init = korva::test::runTool(tool, {"init-db", "--demo", "--base-date", "2026-03-10", db});
         QVERIFY2(init.code == 0, qPrintable(init.err));
-        // One message queued: notificacao-1.eml
+        // One message queued, the slip of an open title: notificacao-1.eml
         const Run queued = korva::test::runTool(
             tool, {"sql", "--db", db,
                    "INSERT INTO KORVA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, "
                    "USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, "
                    "CODIGO_EMPRESA) SELECT KORVA.SQ_NOTIFICACAO.NEXTVAL, 1, SYSDATE, 'KORVA', 'E', "
                    "'financeiro@serraazul.example', 'cliente@transportes.example', 'Boleto', 'Segue o boleto.', 0, "
-                   "'KORVA_FIN.TITULO_RECEBER', '42', 1 FROM DUAL"});
+                   "'KORVA_FIN.TITULO_RECEBER', (SELECT TO_CHAR(MIN(SEQUENCIAL_TITULO_RECEBER)) FROM "
+                   "KORVA_FIN.TITULO_RECEBER WHERE DATA_BAIXA IS NULL), 1 FROM DUAL"});
         QVERIFY2(queued.code == 0, qPrintable(queued.err));
     }
 
