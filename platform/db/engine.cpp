@@ -62,4 +62,9 @@ QString lockedMessage(int lockTimeoutMs)
         .arg(QString::number(lockTimeoutMs / 1000.0));
 }
 
+QString readOnlyRefusal()
+{
+    return QStringLiteral("ORA-01456: may not perform insert/delete/update operation inside a READ ONLY transaction");
+}
+
 } // namespace korva::db

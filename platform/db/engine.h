@@ -79,6 +79,10 @@ public:
     virtual void rollbackQuietly() noexcept = 0;
     virtual void rollbackToSavepointQuietly(const QByteArray &name) noexcept = 0;
 
+    // A read-only session: from now on the engine itself refuses every statement that would change the
+    // database (readOnlyRefusal()), however the statement is spelt and whatever it calls.
+    virtual void setReadOnly(bool on) = 0;
+
     // How long a lock held by another session is waited for before ORA-00054.
     virtual void setLockTimeout(int ms) = 0;
     virtual int lockTimeout() const = 0;
@@ -101,5 +105,7 @@ bool namesPassword(const QString &name);
 int configuredLockTimeoutMs();
 // The error of a lock another session held past the wait, in the same words on every engine.
 QString lockedMessage(int lockTimeoutMs);
+// The error of a change refused in a read-only session, in the same words on every engine.
+QString readOnlyRefusal();
 
 } // namespace korva::db

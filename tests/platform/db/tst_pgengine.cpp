@@ -360,7 +360,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("duplicate key") << QByteArray("INSERT INTO sp VALUES (1)")
                                        << "ORA-00001: duplicate key value violates unique constraint \"sp_pkey\"";
-        QTest::newRow("division by zero") << QByteArray("SELECT 1 / 0") << "division by zero";
+        QTest::newRow("division by zero") << QByteArray("SELECT 1 / 0") << "ORA-01476: divisor is equal to zero";
         QTest::newRow("unknown column") << QByteArray("SELECT nope FROM sp") << "column \"nope\" does not exist";
     }
     void savepointRollbackAfterError()
@@ -384,7 +384,7 @@ private slots:
         db->execute("DROP TABLE IF EXISTS ce; CREATE TABLE ce (n int)");
         db->begin(true);
         run(*db, "INSERT INTO ce VALUES (1)");
-        QCOMPARE(errorOf([&] { run(*db, "SELECT 1 / 0"); }), QStringLiteral("division by zero"));
+        QCOMPARE(errorOf([&] { run(*db, "SELECT 1 / 0"); }), QStringLiteral("ORA-01476: divisor is equal to zero"));
         QCOMPARE(errorOf([&] { db->commit(); }), QStringLiteral("ORA-02091: transaction rolled back"));
         QVERIFY(!db->inTransaction());
         QCOMPARE(first(*db, "SELECT count(*) FROM ce"), "int 0");
