@@ -93,7 +93,8 @@ public:
 };
 
 // The engine a database name asks for: a postgresql:// (or postgres://) URI is a server, anything else a
-// SQLite file. `owner` is the connection the engine's functions call back into; `password` is a server's.
+// SQLite file. `owner` is the connection the engine's functions call back into; `password` is a server's
+// (when empty: KORVA_DB_PASSWORD or [database] password, then libpq's PGPASSWORD or password file).
 std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name, const QString &password = {});
 bool isServerName(const QString &name);
 // The name as messages and logs may show it: a server name without its password.
