@@ -154,8 +154,9 @@ int eachInvoice(const QStringList &ids, const std::function<QString(const fatura
             out() << step(f) << '\n';
         } catch (const korva::Error &e) {
             out().flush();
-            const QString line = e.message().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
-                                     .join(QLatin1Char(' '));
+            const QString line = oneLine(e.message()
+                                             .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
+                                             .join(QLatin1Char(' ')));
             std::fprintf(stderr, "faturacte invoice: %s: %s\n", qPrintable(QString::number(qint64(id))),
                          line.toUtf8().constData());
             ++failed;
