@@ -1,6 +1,8 @@
 // Deployment settings.
 #include "platform/settings.h"
+#include "platform/errors.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -19,7 +21,12 @@ QString value(const char *envVar, const QString &key)
     const QString e = qEnvironmentVariable(envVar);
     if (!e.isEmpty())
         return e;
-    QSettings ini(file(), QSettings::IniFormat);
+    // a FIFO or a device would block or feed the reader forever: only a regular file is read
+    const QString path = file();
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw Error(QStringLiteral("the settings file %1 is not a regular file").arg(path));
+    QSettings ini(path, QSettings::IniFormat);
     return ini.value(key).toString();
 }
 

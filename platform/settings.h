@@ -9,7 +9,8 @@ namespace korva::settings {
 // The settings file in use: $KORVA_SETTINGS, else <config folder>/korva/faturacte.ini.
 QString file();
 
-// The value of `key` ("group/name") in the file; the environment variable `envVar`, when set, wins.
+// The value of `key` ("group/name") in the file; the environment variable `envVar`, when set, wins. Throws
+// korva::Error when the file exists but is not a regular file (a FIFO would block the reader).
 QString value(const char *envVar, const QString &key);
 
 } // namespace korva::settings

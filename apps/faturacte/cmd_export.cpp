@@ -101,6 +101,7 @@ int run(const QStringList &arguments)
 
     Sessao sessao(file, QStringLiteral("KORVA"));
     requireReadOnlyQuery(sql);
+    sessao.refuseChanges();
     korva::db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSqlText(sql);

@@ -35,13 +35,21 @@ QTextStream &out()
     return s;
 }
 
+// Keys are read as whole numbers, never through a float, and refused beyond 2^53: the module's numbers are
+// floats (as BDE gives them), so a larger key would silently name its neighbour.
 double number(const QString &text, const char *what)
 {
+    constexpr qint64 exactLimit = qint64(1) << 53;
     bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || v <= 0 || v != double(qint64(v)))
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (!ok || v <= 0)
         throw UsageError(QStringLiteral("%1 must be a positive whole number: %2").arg(QLatin1String(what), text).toStdString());
-    return v;
+    if (v > exactLimit)
+        throw UsageError(QStringLiteral("%1 %2 is beyond the largest key the invoices hold exactly (%3)")
+                             .arg(QLatin1String(what), text)
+                             .arg(exactLimit)
+                             .toStdString());
+    return double(v);
 }
 
 QString money(double v)
@@ -162,8 +170,9 @@ int eachInvoice(const QStringList &ids, const std::function<QString(const fatura
             out() << step(f) << '\n';
         } catch (const korva::Error &e) {
             out().flush();
-            const QString line = e.message().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
-                                     .join(QLatin1Char(' '));
+            const QString line = oneLine(e.message()
+                                             .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
+                                             .join(QLatin1Char(' ')));
             std::fprintf(stderr, "faturacte invoice: %s: %s\n", qPrintable(QString::number(qint64(id))),
                          line.toUtf8().constData());
             ++failed;
@@ -210,8 +219,8 @@ int run(const QStringList &argsIn)
     if (action == QLatin1String("remove-cte")) {
         const QList<double> ctes = cteKeys(args);
         return eachInvoice(args.mid(0, 1), [&](const fatura::Fatura &f) {
-            fatura::RemoveCtes(f.id, ctes);
-            return QStringLiteral("Fatura %1: %2 CT-e excluído(s).").arg(f.numero).arg(ctes.size());
+            const int n = fatura::RemoveCtes(f.id, ctes);
+            return QStringLiteral("Fatura %1: %2 CT-e excluído(s).").arg(f.numero).arg(n);
         });
     }
     if (action == QLatin1String("close") || action == QLatin1String("reopen")) {

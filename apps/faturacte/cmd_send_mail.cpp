@@ -52,7 +52,7 @@ korva::mail::DeliveryOptions options(int maxTries, const char *verb)
         if (progressShown)
             std::fputc('\n', stderr);
         progressShown = false;
-        std::fprintf(stderr, "faturacte send-mail: %s\n", line.toUtf8().constData());
+        std::fprintf(stderr, "faturacte send-mail: %s\n", oneLine(line).toUtf8().constData());
     };
     return o;
 }

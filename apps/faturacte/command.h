@@ -33,6 +33,9 @@ QString takeOption(QStringList &args, const QString &name, const QString &def = 
 bool takeFlag(QStringList &args, const QString &name);
 // "1,2,3": positive whole numbers, each once, in the order given; `option` names the list in errors.
 QList<qlonglong> parseIdList(const QString &list, const QString &option);
+// A message or datum as one line of the terminal: line breaks and other control characters (a CR from a
+// database row would overwrite the line) are shown as escapes (\r, \n, \t, \x00).
+QString oneLine(const QString &text);
 // Refuses any option left over ("--x") after a command took its own; an argument holding a blank is a value.
 void rejectUnknownOptions(const QStringList &args);
 

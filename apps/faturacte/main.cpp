@@ -56,6 +56,25 @@ QList<qlonglong> parseIdList(const QString &list, const QString &option)
     return ids;
 }
 
+QString oneLine(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\r')
+            out += QLatin1String("\\r");
+        else if (c == u'\n')
+            out += QLatin1String("\\n");
+        else if (c == u'\t')
+            out += QLatin1String("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 void rejectUnknownOptions(const QStringList &args)
 {
     // an argument with a blank is a value, never an option: "-- note" opens an SQL statement with a comment
@@ -124,7 +143,9 @@ int main(int argc, char **argv)
     // every failure is one line on stderr, whatever line breaks its message holds
     const auto fail = [&](const char *message, int code) {
         const QString line =
-            QString::fromUtf8(message).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+            faturacte::oneLine(QString::fromUtf8(message)
+                                   .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
+                                   .join(QLatin1Char(' ')));
         std::fprintf(stderr, "faturacte %s: %s\n", qPrintable(name), line.toUtf8().constData());
         return code;
     };

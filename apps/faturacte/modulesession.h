@@ -3,7 +3,9 @@
 #pragma once
 
 #include "module/host/U_Datamodule_Library.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
 #include "platform/erp/erp.h"
 
 namespace faturacte {
@@ -20,6 +22,9 @@ public:
         m_db.afterConnect = TDataModule_Library::Database1AfterConnect;
         m_db.open();
     }
+
+    // From here on the engine refuses every change, whatever a statement's text says it does.
+    void refuseChanges() { m_db.connection()->engine().setReadOnly(true); }
 
 private:
     korva::db::Database m_db;

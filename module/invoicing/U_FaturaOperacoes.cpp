@@ -18,6 +18,8 @@ korva::db::Database &base()
 
 const QString kFechada = QStringLiteral("OPERAÇÃO NÃO PERMITIDA! A Fatura já foi Fechada. Por favor verifique.");
 const QString kCancelada = QStringLiteral("OPERAÇÃO NÃO PERMITIDA! A Fatura está Cancelada. Por favor verifique.");
+// CANCELAMENTO_MOTIVO is VARCHAR2(200).
+constexpr int kMotivoMaximo = 200;
 const QString kTituloNoBanco = QStringLiteral("ATENÇÃO. O Titulo foi gerado boleto e enviado a banco. Não é possível "
                                               "cancelar uma Fatura com Titulo no Banco, \r\n");
 
@@ -304,8 +306,13 @@ int AdicionaCtes(double idFatura, const QList<double> &ctes)
     return n;
 }
 
-void RemoveCtes(double idFatura, const QList<double> &ctes)
+int RemoveCtes(double idFatura, const QList<double> &ctesPedidos)
 {
+    // a CT-e named twice goes once, as AdicionaCtes adds it once
+    QList<double> ctes;
+    for (double cte : ctesPedidos)
+        if (!ctes.contains(cte))
+            ctes << cte;
     Transacao t;
     const Fatura f = LeFatura(idFatura);
     ConfereAberta(f.situacao);
@@ -321,6 +328,7 @@ void RemoveCtes(double idFatura, const QList<double> &ctes)
         ExcluiItem(f.id, cte);
     }
     t.commit();
+    return int(ctes.size());
 }
 
 QString FecharReabrir(double idFatura, const QString &alvo, const std::function<bool(const QString &)> &cancelarPorCompleto)
@@ -342,6 +350,11 @@ QString FecharReabrir(double idFatura, const QString &alvo, const std::function<
 
 void Cancela(double idFatura, const QString &motivo)
 {
+    // the column holds 200 characters: a longer reason is refused, never cut
+    if (motivo.trimmed().size() > kMotivoMaximo)
+        throw Recusa(TipoMensagem::Erro, QStringLiteral("O motivo do cancelamento tem %1 caracteres; o máximo é %2.")
+                                             .arg(motivo.trimmed().size())
+                                             .arg(kMotivoMaximo));
     Transacao t;
     const Fatura f = LeFatura(idFatura);
     if (f.situacao == QLatin1String("C"))
@@ -352,7 +365,7 @@ void Cancela(double idFatura, const QString &motivo)
     if (!motivo.trimmed().isEmpty()) {
         auto q = ConsultaTemporaria({QStringLiteral("UPDATE KORVA_FIS.CTE_FATURA SET CANCELAMENTO_MOTIVO = :MOTIVO"),
                                      QStringLiteral(" WHERE ID_CTE_FATURA = :ID_CTE_FATURA")});
-        q->paramByName(QStringLiteral("MOTIVO")).setAsString(motivo.trimmed().left(200));
+        q->paramByName(QStringLiteral("MOTIVO")).setAsString(motivo.trimmed());
         q->paramByName(QStringLiteral("ID_CTE_FATURA")).setAsFloat(f.id);
         q->execSql();
     }

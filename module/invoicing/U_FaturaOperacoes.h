@@ -99,8 +99,8 @@ QString PerguntaCancelamento();
 // Whole operations of the command line (the windows run the same steps around their own dialogs).
 // Adds CT-e to an open invoice and revalidates it through the package, in one transaction.
 int AdicionaCtes(double idFatura, const QList<double> &ctes);
-// Removes CT-e from an open invoice.
-void RemoveCtes(double idFatura, const QList<double> &ctes);
+// Removes CT-e from an open invoice; returns how many (a CT-e named twice counts once).
+int RemoveCtes(double idFatura, const QList<double> &ctes);
 // Closes ("F") or reopens ("A") an invoice; `cancelarPorCompleto` answers the full-cancellation question
 // when it is asked. Returns the invoice's new state.
 QString FecharReabrir(double idFatura, const QString &alvo, const std::function<bool(const QString &)> &cancelarPorCompleto);

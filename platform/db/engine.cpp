@@ -44,22 +44,39 @@ bool namesPassword(const QString &name)
 
 std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name, const QString &password)
 {
+    // The deployment's password goes to the server beside the name, never in it; without one libpq still
+    // looks at PGPASSWORD and its password file.
     if (isServerName(name))
-        return openPostgresEngine(name, password);
+        return openPostgresEngine(name, password.isEmpty()
+                                            ? settings::value("KORVA_DB_PASSWORD", QStringLiteral("database/password"))
+                                            : password);
     return std::make_unique<SqliteEngine>(owner, name);
 }
 
 int configuredLockTimeoutMs()
 {
+    // a bad value is refused: falling back in silence would leave a site waiting 5 s, or never, unawares
+    const QString text = settings::value("KORVA_DB_LOCK_TIMEOUT", QStringLiteral("database/lock_timeout")).trimmed();
+    if (text.isEmpty())
+        return 5000;
     bool ok = false;
-    const double seconds = settings::value("KORVA_DB_LOCK_TIMEOUT", QStringLiteral("database/lock_timeout")).toDouble(&ok);
-    return ok && seconds >= 0 ? int(std::min(seconds, 600.0) * 1000) : 5000;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds >= 0 && seconds <= 600))
+        throw Error(QStringLiteral("invalid lock timeout '%1' (KORVA_DB_LOCK_TIMEOUT or [database] lock_timeout: "
+                                   "seconds from 0 to 600)")
+                        .arg(text));
+    return int(seconds * 1000);
 }
 
 QString lockedMessage(int lockTimeoutMs)
 {
     return QStringLiteral("ORA-00054: database is locked by another session (waited %1 s)")
         .arg(QString::number(lockTimeoutMs / 1000.0));
+}
+
+QString readOnlyRefusal()
+{
+    return QStringLiteral("ORA-01456: may not perform insert/delete/update operation inside a READ ONLY transaction");
 }
 
 } // namespace korva::db

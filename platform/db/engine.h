@@ -79,6 +79,10 @@ public:
     virtual void rollbackQuietly() noexcept = 0;
     virtual void rollbackToSavepointQuietly(const QByteArray &name) noexcept = 0;
 
+    // A read-only session: from now on the engine itself refuses every statement that would change the
+    // database (readOnlyRefusal()), however the statement is spelt and whatever it calls.
+    virtual void setReadOnly(bool on) = 0;
+
     // How long a lock held by another session is waited for before ORA-00054.
     virtual void setLockTimeout(int ms) = 0;
     virtual int lockTimeout() const = 0;
@@ -89,7 +93,8 @@ public:
 };
 
 // The engine a database name asks for: a postgresql:// (or postgres://) URI is a server, anything else a
-// SQLite file. `owner` is the connection the engine's functions call back into; `password` is a server's.
+// SQLite file. `owner` is the connection the engine's functions call back into; `password` is a server's
+// (when empty: KORVA_DB_PASSWORD or [database] password, then libpq's PGPASSWORD or password file).
 std::unique_ptr<Engine> openEngine(Connection *owner, const QString &name, const QString &password = {});
 bool isServerName(const QString &name);
 // The name as messages and logs may show it: a server name without its password.
@@ -101,5 +106,7 @@ bool namesPassword(const QString &name);
 int configuredLockTimeoutMs();
 // The error of a lock another session held past the wait, in the same words on every engine.
 QString lockedMessage(int lockTimeoutMs);
+// The error of a change refused in a read-only session, in the same words on every engine.
+QString readOnlyRefusal();
 
 } // namespace korva::db

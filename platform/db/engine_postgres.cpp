@@ -581,6 +581,13 @@ struct PostgresEngine::Link
     {
         if (r && isLockState(PQresultErrorField(r, PG_DIAG_SQLSTATE)))
             return DatabaseError(lockedMessage(lockTimeoutMs));
+        // Oracle's words where the module or a user meets the failure as Oracle reports it
+        const QByteArrayView state(
+            r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
+        if (state == "22012")
+            return DatabaseError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+        if (state == "25006")
+            return DatabaseError(readOnlyRefusal());
         const char *primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         QString text = QString::fromUtf8(primary ? primary : conn ? PQerrorMessage(conn) : "").trimmed();
         if (text.isEmpty())
@@ -1065,6 +1072,17 @@ void PostgresEngine::begin(bool forWrite)
     if (inTransaction())
         throw DatabaseError(QStringLiteral("there is already a transaction in progress"));
     m_link->exec("BEGIN ISOLATION LEVEL READ COMMITTED");
+}
+
+void PostgresEngine::setReadOnly(bool on)
+{
+    // every later transaction, the implicit one of a lone statement included, is the server's to guard;
+    // temporary tables (the session's) stay writable
+    m_link->releasePending();
+    m_link->exec(on ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"
+                    : "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE");
+    if (inTransaction() && on)
+        m_link->exec("SET TRANSACTION READ ONLY");
 }
 
 void PostgresEngine::commit()

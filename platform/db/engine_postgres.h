@@ -34,6 +34,7 @@ public:
     void rollbackQuietly() noexcept override;
     void rollbackToSavepointQuietly(const QByteArray &name) noexcept override;
 
+    void setReadOnly(bool on) override;
     void setLockTimeout(int ms) override;
     int lockTimeout() const override;
     bool hasTable(const QString &name) override;

@@ -61,6 +61,10 @@ public:
     void bind(const QVariantList &values) override;
     bool step() override
     {
+        // SQLite knows what the compiled statement does, whatever its text (WITH ... DELETE), and a routine's
+        // own statements come through here as well
+        if (m_engine->refusesWrites() && !sqlite3_stmt_readonly(m_stmt))
+            throw DatabaseError(readOnlyRefusal());
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
             return true;

@@ -30,6 +30,8 @@ public:
     void rollback() override;
     void rollbackQuietly() noexcept override;
     void rollbackToSavepointQuietly(const QByteArray &name) noexcept override;
+    void setReadOnly(bool on) override { m_refusesWrites = on; }
+    bool refusesWrites() const { return m_refusesWrites; }
     void setLockTimeout(int ms) override;
     int lockTimeout() const override { return m_lockTimeoutMs; }
     bool hasTable(const QString &name) override;
@@ -47,7 +49,8 @@ public:
 private:
     Connection *m_owner;
     sqlite3 *m_db = nullptr;
-    bool m_readOnly = false;
+    bool m_readOnly = false;      // the file itself can only be read
+    bool m_refusesWrites = false; // a read-only session on any file
     int m_lockTimeoutMs = 5000;
     QSet<QString> m_dateColumns;
     int m_dateColumnsSchema = -1;

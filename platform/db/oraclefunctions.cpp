@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace korva::db {
 
@@ -122,6 +123,17 @@ QString asText(sqlite3_value *v)
     }
 }
 
+// Oracle counts characters, not UTF-16 units: a character beyond the Basic Multilingual Plane is one.
+std::u32string codePoints(sqlite3_value *v)
+{
+    const QString t = asText(v);
+    std::u32string out;
+    out.reserve(size_t(t.size()));
+    for (const char32_t c : t.toUcs4())
+        out.push_back(c);
+    return out;
+}
+
 using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 // Wraps a function body so C++ exceptions become SQL errors.
@@ -218,7 +230,7 @@ KORVA_SQL_FN(fnDecode)
     });
 }
 
-// TRUNC(number[, places]) / TRUNC(date[, 'MM' | 'YYYY' | 'DD'])
+// TRUNC(number[, places]) / TRUNC(date[, 'MM' | 'Q' | 'YYYY' | 'DD'])
 KORVA_SQL_FN(fnTrunc)
 {
     guarded(ctx, [&] {
@@ -232,6 +244,8 @@ KORVA_SQL_FN(fnTrunc)
             QDate r = d;
             if (fmt == "MM" || fmt == "MONTH" || fmt == "MON")
                 r = QDate(d.year(), d.month(), 1);
+            else if (fmt == "Q")
+                r = QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
             else if (fmt == "YYYY" || fmt == "YEAR" || fmt == "RRRR" || fmt == "YY")
                 r = QDate(d.year(), 1, 1);
             else if (fmt != "DD" && fmt != "DDD" && fmt != "J")
@@ -314,22 +328,24 @@ KORVA_SQL_FN(fnSubstr)
             sqlite3_result_null(ctx);
             return;
         }
-        const QString s = asText(argv[0]);
+        const std::u32string s = codePoints(argv[0]);
+        const qint64 size = qint64(s.size());
         qint64 pos = wholeArg(ctx, argv[1]);
         if (pos == 0)
             pos = 1;
         if (pos < 0)
-            pos = s.size() + pos + 1;
-        if (pos < 1 || pos > s.size()) {
+            pos = size + pos + 1;
+        if (pos < 1 || pos > size) {
             sqlite3_result_null(ctx);
             return;
         }
-        const qint64 len = argc > 2 ? wholeArg(ctx, argv[2]) : s.size();
+        const qint64 len = argc > 2 ? wholeArg(ctx, argv[2]) : size;
         if (len < 1) {
             sqlite3_result_null(ctx);
             return;
         }
-        resultText(ctx, s.mid(pos - 1, len));
+        const std::u32string part = s.substr(size_t(pos - 1), size_t(std::min(len, size)));
+        resultText(ctx, QString::fromUcs4(part.data(), qsizetype(part.size())));
     });
 }
 
@@ -372,27 +388,39 @@ KORVA_SQL_FN(fnInstr)
                 sqlite3_result_null(ctx);
                 return;
             }
-        const QString s = asText(argv[0]);
-        const QString sub = asText(argv[1]);
+        const std::u32string s = codePoints(argv[0]);
+        const std::u32string sub = codePoints(argv[1]);
+        const qint64 size = qint64(s.size());
         const qint64 pos = argc > 2 ? wholeArg(ctx, argv[2]) : 1;
         const qint64 occurrence = argc > 3 ? wholeArg(ctx, argv[3]) : 1;
         if (occurrence < 1)
             throw DatabaseError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
         // a negative position counts from the end and searches backwards; occurrences may overlap
-        qint64 from = pos > 0 ? pos - 1 : s.size() + pos;
-        qsizetype found = -1;
+        qint64 from = pos > 0 ? pos - 1 : size + pos;
+        qint64 found = -1;
         for (qint64 k = 0; k < occurrence; ++k) {
-            // (QString takes a negative start as counted from the end: it must not get one)
-            if (pos == 0 || from < 0 || from > s.size()) {
+            if (pos == 0 || from < 0 || from > size) {
                 found = -1;
                 break;
             }
-            found = pos > 0 ? s.indexOf(sub, from) : s.lastIndexOf(sub, from);
+            const size_t at = pos > 0 ? s.find(sub, size_t(from)) : s.rfind(sub, size_t(from));
+            found = at == std::u32string::npos ? -1 : qint64(at);
             if (found < 0)
                 break;
             from = pos > 0 ? found + 1 : found - 1;
         }
         sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
+    });
+}
+
+// The divisor of every '/' (the translation wraps it): Oracle refuses a zero one, SQLite would give NULL.
+KORVA_SQL_FN(fnDivisor)
+{
+    guarded(ctx, [&] {
+        const int type = sqlite3_value_numeric_type(argv[0]);
+        if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && sqlite3_value_double(argv[0]) == 0)
+            throw DatabaseError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+        sqlite3_result_value(ctx, argv[0]);
     });
 }
 
@@ -533,7 +561,7 @@ KORVA_SQL_FN(fnLength)
         if (isNull(argv[0]))
             sqlite3_result_null(ctx);
         else
-            sqlite3_result_int64(ctx, asText(argv[0]).size());
+            sqlite3_result_int64(ctx, qint64(codePoints(argv[0]).size()));
     });
 }
 
@@ -683,6 +711,8 @@ void registerOracleFunctions(sqlite3 *db, Connection *c)
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, d.name, d.args, flags, c, d.fn, nullptr, nullptr, nullptr);
     }
+    sqlite3_create_function_v2(db, "korva_divisor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, c, fnDivisor, nullptr,
+                               nullptr, nullptr);
 }
 
 void registerRoutineFunction(sqlite3 *db, Connection *c, const QString &name)

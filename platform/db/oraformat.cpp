@@ -173,7 +173,7 @@ QString formatNumber(double x, const QString &maskIn, const NlsSettings &nls)
 bool isDateMask(const QString &mask)
 {
     // a lone D is the day of the week (a number mask needs digits)
-    static const QRegularExpression re(QStringLiteral("DD|MM|Y|RR|HH|MI|SS|MON|DAY|DY|^D$"),
+    static const QRegularExpression re(QStringLiteral("DD|MM|Y|RR|HH|MI|SS|MON|DAY|DY|IW|WW|^D$|^Q$|^J$"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(mask).hasMatch();
 }
@@ -194,8 +194,9 @@ struct MaskToken {
 std::vector<MaskToken> splitMask(const QString &mask)
 {
     // longest first: the first element that matches is taken (DDD before DD before D, YYYY before Y)
-    static const char *elements[] = {"MONTH", "YYYY", "RRRR", "HH24", "HH12", "YYY", "DDD", "MON", "DAY", "YY", "RR",
-                                     "MM",    "DD",   "HH",   "MI",   "SS",   "DY",  "AM",  "PM",  "Y",   "D"};
+    static const char *elements[] = {"MONTH", "YYYY", "RRRR", "HH24", "HH12", "YYY", "DDD", "MON", "DAY",
+                                     "YY",    "RR",   "MM",   "DD",   "HH",   "MI",  "SS",  "DY",  "AM",
+                                     "PM",    "IW",   "WW",   "Y",    "D",    "Q",   "J"};
     std::vector<MaskToken> out;
     qsizetype i = 0;
     while (i < mask.size()) {
@@ -271,6 +272,14 @@ QString formatDate(const QDateTime &dt, const QString &mask)
             out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]).left(3);
         else if (c == "D")
             out += QString::number(d.dayOfWeek() % 7 + 1);
+        else if (c == "Q")
+            out += QString::number((d.month() + 2) / 3);
+        else if (c == "WW") // weeks counted from 1 January, whatever its weekday
+            out += QString::number((d.dayOfYear() - 1) / 7 + 1).rightJustified(2, u'0');
+        else if (c == "IW")
+            out += QString::number(d.weekNumber()).rightJustified(2, u'0');
+        else if (c == "J")
+            out += QString::number(d.toJulianDay()).rightJustified(7, u'0');
         else if (c == "AM" || c == "PM")
             out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
     }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace korva::db {
@@ -163,6 +164,9 @@ public:
             }
         }
     }
+
+    // Last token of the primary starting at i (a divisor, say).
+    int operandEnd(int i) const { return primaryEnd(i); }
 
     Tokens rewritten()
     {
@@ -643,8 +647,19 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
     const bool ddl = ctx.server() && (firstWord(t) == QLatin1String("CREATE") || firstWord(t) == QLatin1String("ALTER"));
     const std::vector<bool> needsAlias = ctx.server() ? unnamedSubqueries(t) : std::vector<bool>();
     int aliases = 0;
+    // Oracle refuses a zero divisor (ORA-01476) where SQLite gives NULL: on SQLite the divisor, the primary
+    // right of a '/', goes through korva_divisor, which raises. The server raises by itself.
+    std::vector<int> closesDivisor;
+    if (!ctx.server() && std::any_of(t.begin(), t.end(), [](const Token &k) { return k.isOp("/"); })) {
+        closesDivisor.assign(t.size(), 0);
+        const ConcatRewrite operands(t);
+        for (int i = 0; i < int(t.size()); ++i)
+            if (const int n = t[i].isOp("/") ? nextSig(t, i) : -1; n >= 0 && startsExpression(t[n]))
+                ++closesDivisor[size_t(operands.operandEnd(n))];
+    }
     QString out;
     out.reserve(int(t.size()) * 6);
+    int closedUpTo = -1;
     for (int i = 0; i < int(t.size()); ++i) {
         const Token &tok = t[i];
         switch (tok.kind) {
@@ -682,7 +697,10 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             // Oracle divides numbers exactly; SQLite divides two integers as integers (2000/30000 is 0).
             // Multiplying the left side by 1.0 first keeps the operators' precedence and associativity.
             if (tok.isOp("/")) {
-                out += QStringLiteral("* 1.0 /");
+                const int n = nextSig(t, i);
+                out += closesDivisor.empty() || n < 0 || !startsExpression(t[n])
+                           ? QStringLiteral("* 1.0 /")
+                           : QStringLiteral("* 1.0 / korva_divisor(");
                 break;
             }
             if (!closesConcat.empty() && closesConcat[size_t(i)]) {
@@ -828,6 +846,9 @@ QString rewrite(Tokens t, const Context &ctx, Calls &calls)
             break;
         }
         }
+        // a name or call may have taken several tokens at once
+        for (; !closesDivisor.empty() && closedUpTo < std::min(i, int(t.size()) - 1);)
+            out += QString(closesDivisor[size_t(++closedUpTo)], QLatin1Char(')'));
     }
     return out;
 }
@@ -1034,6 +1055,8 @@ TranslatedStatement translateOne(const Tokens &t, const Context &ctx)
         const Routine *r = routines::find(QStringLiteral("korva.set_role"));
         calls.routine = true;
         st.access = r && r->readsOnly ? Access::Read : Access::Write;
+    } else if (w == "MERGE") {
+        unsupported(QStringLiteral("MERGE"));
     } else if (w == "NULL") {
         st.sql.clear();  // PL/SQL no-op
     } else if (!w.isEmpty()) {

@@ -5,8 +5,6 @@
 #include "platform/erp/routinehelpers.h"
 #include "platform/db/oradate.h"
 
-#include <QRandomGenerator>
-
 namespace korva::erp::detail {
 
 using korva::db::Connection;
@@ -334,8 +332,7 @@ void loadSettings(Connection &c, const QString &rolePassword)
     if (rolePassword.isEmpty()) {
         insert(c, "KORVA.PAPEL", {{"NOME", "KORVA_USER"}, {"SAL", QVariant()}, {"SENHA_HASH", QVariant()}});
     } else {
-        const QString salt = QString::number(QRandomGenerator::system()->generate64(), 16);
-        const QStringList h = hashedRolePassword(salt, rolePassword);
+        const QStringList h = hashedRolePassword(rolePassword);
         insert(c, "KORVA.PAPEL", {{"NOME", "KORVA_USER"}, {"SAL", h.at(0)}, {"SENHA_HASH", h.at(1)}});
     }
     const char *const messages[][2] = {

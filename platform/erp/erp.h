@@ -41,8 +41,9 @@ void addScaleData(korva::db::Connection &c, int ctes);
 // existing file unless force is set, in which case the file is replaced.
 void createDemoDatabase(const QString &path, const DemoOptions &options, int scaleCtes = 0, bool force = false);
 
-// Salt and salted hash of a role's password, as KORVA.PAPEL stores them (SAL, SENHA_HASH).
-QStringList hashedRolePassword(const QString &salt, const QString &password);
+// Salt (with the hash's parameters) and Argon2id hash of a role's password, as KORVA.PAPEL stores them
+// (SAL, SENHA_HASH); a new random salt each time.
+QStringList hashedRolePassword(const QString &password);
 
 // Brazilian tax numbers: check digits and the punctuated form.
 QString cnpjWithCheckDigits(const QString &twelveDigits); // 12 digits -> 14

@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include <sodium.h>
+
 namespace korva::erp {
 
 using korva::db::Connection;
@@ -55,10 +57,40 @@ QVariant mensagemErro(Connection &c, const QVariantList &a)
     return message;
 }
 
-QString passwordHash(const QString &salt, const QString &password)
+// A role's password is stored as Argon2id (libsodium's crypto_pwhash): SAL holds
+// "argon2id:OPSLIMIT:MEMLIMIT_KIB:SALT_HEX" and SENHA_HASH the 32-byte key in hex, so both fit the columns
+// that held the earlier form, one SHA-256 of salt and password (a bare hex SAL), which a logon upgrades.
+const QLatin1String kArgon2id("argon2id:");
+
+QByteArray argon2id(const QByteArray &password, const QByteArray &salt, unsigned long long ops, size_t memKib)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+    QByteArray key(32, Qt::Uninitialized);
+    if (sodium_init() < 0 || salt.size() != crypto_pwhash_SALTBYTES ||
+        crypto_pwhash(reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()), password.constData(),
+                      size_t(password.size()), reinterpret_cast<const unsigned char *>(salt.constData()), ops,
+                      memKib * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw DatabaseError(QStringLiteral("ORA-04030: out of process memory while hashing a role password"));
+    return key;
+}
+
+bool passwordMatches(const QString &storedSalt, const QString &storedHash, const QString &given)
+{
+    QByteArray expected = QByteArray::fromHex(storedHash.toLatin1()), got;
+    if (storedSalt.startsWith(kArgon2id)) {
+        const QStringList p = storedSalt.mid(kArgon2id.size()).split(QLatin1Char(':'));
+        bool okOps = false, okMem = false;
+        const qulonglong ops = p.value(0).toULongLong(&okOps);
+        const qulonglong memKib = p.value(1).toULongLong(&okMem);
+        // limits as libsodium takes them: a damaged row must not make a logon hash for hours
+        if (p.size() != 3 || !okOps || !okMem || ops < crypto_pwhash_OPSLIMIT_MIN || ops > 16 || memKib < 8 ||
+            memKib > 1024 * 1024)
+            return false;
+        got = argon2id(given.toUtf8(), QByteArray::fromHex(p.at(2).toLatin1()), ops, size_t(memKib));
+    } else {
+        got = QCryptographicHash::hash((storedSalt + given).toUtf8(), QCryptographicHash::Sha256);
+    }
+    return got.size() == expected.size() &&
+           sodium_memcmp(got.constData(), expected.constData(), size_t(got.size())) == 0;
 }
 
 QVariant setRole(Connection &c, const QVariantList &a)
@@ -68,10 +100,20 @@ QVariant setRole(Connection &c, const QVariantList &a)
     if (r.isEmpty())
         throw DatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
     const QString hash = r.value(QStringLiteral("SENHA_HASH")).toString();
+    const QString salt = r.value(QStringLiteral("SAL")).toString();
     if (!hash.isEmpty()) {
         const QString given = a.value(1).toString();
-        if (given.isEmpty() || passwordHash(r.value(QStringLiteral("SAL")).toString(), given) != hash)
+        if (given.isEmpty() || !passwordMatches(salt, hash, given))
             throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+        if (!salt.startsWith(kArgon2id)) {
+            const QStringList upgraded = hashedRolePassword(given);
+            try {
+                c.exec(QStringLiteral("UPDATE KORVA.PAPEL SET SAL = :s, SENHA_HASH = :h WHERE NOME = :n"),
+                       {upgraded.at(0), upgraded.at(1), role});
+            } catch (const DatabaseError &) {
+                // a database opened read-only (or busy now) keeps the old form until a logon that can write
+            }
+        }
     }
     c.state().insert(QStringLiteral("role"), role);
     return {};
@@ -106,9 +148,16 @@ QVariant soNumero(Connection &, const QVariantList &a)
 
 } // namespace
 
-QStringList hashedRolePassword(const QString &salt, const QString &password)
+QStringList hashedRolePassword(const QString &password)
 {
-    return {salt, passwordHash(salt, password)};
+    if (sodium_init() < 0)
+        throw DatabaseError(QStringLiteral("ORA-04030: the password hashing library cannot start"));
+    QByteArray salt(crypto_pwhash_SALTBYTES, Qt::Uninitialized);
+    randombytes_buf(salt.data(), size_t(salt.size()));
+    const unsigned long long ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t memKib = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+    return {kArgon2id + QStringLiteral("%1:%2:").arg(ops).arg(memKib) + QString::fromLatin1(salt.toHex()),
+            QString::fromLatin1(argon2id(password.toUtf8(), salt, ops, memKib).toHex())};
 }
 
 namespace detail {

@@ -45,6 +45,10 @@ Mailbox parseMailbox(const QString &text, const QString &what)
     const auto refuse = [&] {
         return UnsendableMail(QStringLiteral("%1 '%2' is not an e-mail address").arg(what, text));
     };
+    // a NUL would end the text the parser sees, and the rest would go unchecked
+    static const QRegularExpression control(QStringLiteral("[\\x{0}-\\x{1f}\\x{7f}]"));
+    if (text.contains(control))
+        throw refuse();
     GPtr<InternetAddressList> list(internet_address_list_parse(nullptr, text.toUtf8().constData()));
     if (!list || internet_address_list_length(list.get()) != 1)
         throw refuse();
@@ -175,9 +179,10 @@ ComposedMail composeMail(const QueuedMail &mail)
                                    m.address.toUtf8().constData());
         out.to << m.address;
     }
-    // A line break in a subject would end the header early.
+    // A line break in a subject would end the header early, a NUL the text.
     const QString subject =
-        QString(mail.subject).replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
+        QString(mail.subject)
+            .replace(QRegularExpression(QStringLiteral("[\\x{0}-\\x{8}\\x{a}-\\x{1f}\\x{7f}]+")), QStringLiteral(" "));
     g_mime_message_set_subject(message.get(), subject.toUtf8().constData(), "utf-8");
 
     // Date: when the module queued it, which is when its user completed it (RFC 5322 3.6.1).

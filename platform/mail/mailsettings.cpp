@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <arpa/inet.h>
 
@@ -48,6 +49,20 @@ int wholeNumber(const QString &text, int min, int max, const char *what)
     return n;
 }
 
+// An IP address or a host name (letters, digits and hyphens in dot-separated labels of up to 63, 253 in all):
+// anything else could never be reached, and would only be found out at the first message.
+bool isHostName(const QString &host)
+{
+    const QByteArray h = host.toLatin1();
+    unsigned char address[16];
+    if (inet_pton(AF_INET, h.constData(), address) == 1 || inet_pton(AF_INET6, h.constData(), address) == 1)
+        return true;
+    static const QRegularExpression name(
+        QStringLiteral("^(?=.{1,253}\\.?$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+    return name.match(host).hasMatch();
+}
+
 } // namespace
 
 QString MailSettings::server() const
@@ -78,6 +93,8 @@ MailSettings MailSettings::load()
     if (s.host.isEmpty())
         throw Error(
             QStringLiteral("no mail server: set host in [mail] of %1 or KORVA_MAIL_HOST").arg(settings::file()));
+    if (!isHostName(s.host))
+        throw Error(QStringLiteral("invalid mail host '%1' (a host name or an IP address)").arg(s.host));
     s.tls = tlsMode(settings::value("KORVA_MAIL_TLS", QStringLiteral("mail/tls")));
     const QString port = settings::value("KORVA_MAIL_PORT", QStringLiteral("mail/port"));
     s.port = port.trimmed().isEmpty() ? defaultPort(s.tls) : wholeNumber(port, 1, 65535, "port");

@@ -202,6 +202,17 @@ private slots:
         QTest::newRow("update, to pdf") << QStringList{"--sql", "UPDATE KORVA_FIS.CTE SET SERIE = 9", "--out",
                                                        "{dir}/x.pdf"}
                                         << 2 << only;
+        // the engine, not the text, says whether a statement changes data
+        const QString readOnly = "faturacte export: ORA-01456: may not perform insert/delete/update operation inside a "
+                                 "READ ONLY transaction";
+        QTest::newRow("with, delete")
+            << QStringList{"--sql", "WITH x AS (SELECT 1 FROM DUAL) DELETE FROM KORVA_FIS.CTE_FATURA_ITEM", "--out",
+                           "{dir}/x.xlsx"}
+            << 1 << readOnly;
+        QTest::newRow("with, update, to pdf")
+            << QStringList{"--sql", "WITH x AS (SELECT 1 FROM DUAL) UPDATE KORVA_FIN.TITULO_RECEBER SET VALOR = 0.01",
+                           "--out", "{dir}/x.pdf"}
+            << 1 << readOnly;
         QTest::newRow("other extension") << QStringList{"--sql", "SELECT 1 FROM DUAL", "--out", "{dir}/x.csv"} << 2
                                          << "faturacte export: --out must name a .xlsx or .pdf file: {dir}/x.csv";
         QTest::newRow("no statement") << QStringList{"--out", "{dir}/x.xlsx"} << 2
@@ -216,17 +227,18 @@ private slots:
         QFETCH(QString, message);
         args.replaceInStrings("{dir}", dir.path());
         message.replace("{dir}", dir.path());
-        const int before =
-            run({"sql", "--db", db, "SELECT COUNT(*) FROM KORVA_FIS.CTE"}).out.trimmed().split('\n').last().toInt();
+        const QStringList data{
+            "sql", "--db", db,
+            "SELECT (SELECT COUNT(*) FROM KORVA_FIS.CTE) C, (SELECT COUNT(*) FROM "
+            "KORVA_FIS.CTE_FATURA_ITEM) I, (SELECT SUM(VALOR) FROM KORVA_FIN.TITULO_RECEBER) V FROM DUAL"};
+        const QString before = run(data).out.trimmed().split('\n').last();
         const Run r = run(QStringList{"export", "--db", db} + args);
         QCOMPARE(r.code, code);
         QCOMPARE(r.err.trimmed(), message);
         QVERIFY(!QFile::exists(dir.filePath("x.xlsx")));
         QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
-        QCOMPARE(
-            run({"sql", "--db", db, "SELECT COUNT(*) FROM KORVA_FIS.CTE"}).out.trimmed().split('\n').last().toInt(),
-            before);
-        QVERIFY(before > 0);
+        QCOMPARE(run(data).out.trimmed().split('\n').last(), before);
+        QVERIFY2(before.section('\t', 0, 0).toInt() > 0 && before.section('\t', 1, 1).toInt() > 0, qPrintable(before));
     }
 };
 

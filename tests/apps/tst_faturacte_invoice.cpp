@@ -93,6 +93,16 @@ private slots:
                                         << "não tem permissão para alterar faturas." << state1 << "A";
         QTest::newRow("not a number") << QStringList{"close", "1x"} << 2 << "" << "ID must be a positive whole number"
                                       << state1 << "A";
+        QTest::newRow("remove a CT-e named twice")
+            << QStringList{"remove-cte", "1", "304", "304"} << 0 << "Fatura 000001/26: 1 CT-e excluído(s)."
+            << ""
+            << "select count(*) from korva_fis.cte_fatura_item where id_cte_fatura = 1"
+            << "2";
+        QTest::newRow("key beyond 2^53") << QStringList{"close", "9007199254740993"} << 2 << ""
+                                         << "ID 9007199254740993 is beyond the largest key" << state1 << "A";
+        QTest::newRow("reason beyond 200 characters")
+            << QStringList{"cancel", "1", "--reason", QString(201, 'x')} << 1 << ""
+            << "faturacte invoice: 1: O motivo do cancelamento tem 201 caracteres; o máximo é 200." << state1 << "A";
         QTest::newRow("unknown action") << QStringList{"merge", "1"} << 2 << "" << "usage: faturacte invoice" << state1
                                         << "A";
     }

@@ -1,5 +1,6 @@
 #include "tests/support/serverdatabase.h"
 #include "platform/db/engine.h"
+#include "platform/db/engine_postgres.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -21,7 +22,7 @@ ServerDatabase::ServerDatabase(const QString &templateName) : m_server(qEnvironm
         return;
     static int serial = 0;
     m_name = QStringLiteral("korva_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
-    auto admin = korva::db::openEngine(nullptr, m_server);
+    auto admin = korva::db::openPostgresEngine(m_server);
     admin->execute("DROP DATABASE IF EXISTS " + m_name.toUtf8() + " WITH (FORCE)");
     admin->execute("CREATE DATABASE " + m_name.toUtf8()
                    + (templateName.isEmpty() ? QByteArray() : " TEMPLATE " + templateName.toUtf8()));
@@ -33,7 +34,8 @@ ServerDatabase::~ServerDatabase()
     if (m_name.isEmpty())
         return;
     try {
-        korva::db::openEngine(nullptr, m_server)->execute("DROP DATABASE IF EXISTS " + m_name.toUtf8() + " WITH (FORCE)");
+        korva::db::openPostgresEngine(m_server)->execute("DROP DATABASE IF EXISTS " + m_name.toUtf8() +
+                                                         " WITH (FORCE)");
     } catch (...) {
         // a database left behind goes with the throwaway server
     }

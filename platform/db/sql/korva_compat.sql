@@ -161,7 +161,8 @@ CREATE OR REPLACE FUNCTION korva_compat.korva_mask_tokens(mask text) RETURNS tex
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
     elements CONSTANT text[] := ARRAY['MONTH', 'YYYY', 'RRRR', 'HH24', 'HH12', 'YYY', 'DDD', 'MON', 'DAY', 'YY',
-                                      'RR', 'MM', 'DD', 'HH', 'MI', 'SS', 'DY', 'AM', 'PM', 'Y', 'D'];
+                                      'RR', 'MM', 'DD', 'HH', 'MI', 'SS', 'DY', 'AM', 'PM', 'IW', 'WW', 'Y', 'D',
+                                      'Q', 'J'];
     n int := pg_catalog.length(mask);
     i int := 1;
     e int;
@@ -201,7 +202,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION korva_compat.korva_is_date_mask(mask text) RETURNS boolean
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT $1 ~* '(DD|MM|Y|RR|HH|MI|SS|MON|DAY|DY)' OR pg_catalog.upper($1) = 'D'
+    SELECT $1 ~* '(DD|MM|Y|RR|HH|MI|SS|MON|DAY|DY|IW|WW)' OR pg_catalog.upper($1) IN ('D', 'Q', 'J')
 $$;
 
 -- TO_CHAR(date, mask) with Portuguese names.
@@ -273,6 +274,14 @@ BEGIN
             out := out || pg_catalog.left(days[dow], 3);
         ELSIF c = 'D' THEN
             out := out || (dow % 7 + 1)::text;
+        ELSIF c = 'Q' THEN
+            out := out || ((mo + 2) / 3)::text;
+        ELSIF c = 'WW' THEN  -- weeks counted from 1 January, whatever its weekday
+            out := out || pg_catalog.lpad(((EXTRACT(doy FROM ts)::int - 1) / 7 + 1)::text, 2, '0');
+        ELSIF c = 'IW' THEN
+            out := out || pg_catalog.lpad(EXTRACT(week FROM ts)::int::text, 2, '0');
+        ELSIF c = 'J' THEN
+            out := out || pg_catalog.lpad(pg_catalog.to_char(ts, 'J'), 7, '0');
         ELSIF c IN ('AM', 'PM') THEN
             out := out || CASE WHEN h < 12 THEN 'AM' ELSE 'PM' END;
         END IF;
@@ -596,6 +605,8 @@ BEGIN
     PERFORM korva_compat.korva_check_date($1);
     IF f IN ('MM', 'MONTH', 'MON') THEN
         RETURN pg_catalog.date_trunc('month', $1);
+    ELSIF f = 'Q' THEN
+        RETURN pg_catalog.date_trunc('quarter', $1);
     ELSIF f IN ('YYYY', 'YEAR', 'RRRR', 'YY') THEN
         RETURN pg_catalog.date_trunc('year', $1);
     ELSIF f IN ('DD', 'DDD', 'J') THEN
@@ -982,6 +993,43 @@ BEGIN
                          AND oprleft = op.l::regtype AND oprright = op.r::regtype) THEN
             EXECUTE pg_catalog.format('CREATE OPERATOR korva_compat.%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = korva_compat.%I)',
                                       op.name, op.l, op.r, op.fn);
+        END IF;
+    END LOOP;
+END
+$$;
+
+-- A number compared with a text: the text is read as a number, as Oracle and SQLite convert it; the server
+-- has no such comparison at all. A text that is no number (with '.' as the decimal point, as SQLite reads
+-- it) is unequal and sorts after every number, as on SQLite, where Oracle would raise ORA-01722. Other pairs
+-- of types already have exact matches, so none of them changes meaning.
+CREATE OR REPLACE FUNCTION korva_compat.korva_num_cmp(n numeric, t text) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN $1 IS NULL OR $2 IS NULL THEN NULL
+                WHEN $2 ~ '^\s*[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]{1,4})?\s*$'
+                    THEN pg_catalog.sign($1 OPERATOR(pg_catalog.-) pg_catalog.btrim($2)::numeric)::integer
+                ELSE -1 END
+$$;
+
+DO $$
+DECLARE
+    op record;
+BEGIN
+    FOR op IN SELECT * FROM (VALUES ('=', 'eq'), ('<>', 'ne'), ('<', 'lt'), ('<=', 'le'), ('>', 'gt'), ('>=', 'ge'))
+                            AS o(name, fn)
+    LOOP
+        EXECUTE pg_catalog.format('CREATE OR REPLACE FUNCTION korva_compat.korva_num_%s(numeric, text) RETURNS boolean '
+                                  'LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$ SELECT korva_compat.korva_num_cmp($1, $2) '
+                                  'OPERATOR(pg_catalog.%s) 0 $f$', op.fn, op.name);
+        EXECUTE pg_catalog.format('CREATE OR REPLACE FUNCTION korva_compat.korva_text_%s(text, numeric) RETURNS boolean '
+                                  'LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$ SELECT 0 OPERATOR(pg_catalog.%s) '
+                                  'korva_compat.korva_num_cmp($2, $1) $f$', op.fn, op.name);
+        IF NOT EXISTS (SELECT FROM pg_catalog.pg_operator
+                       WHERE oprnamespace = 'korva_compat'::regnamespace AND oprname = op.name
+                         AND oprleft = 'numeric'::regtype AND oprright = 'text'::regtype) THEN
+            EXECUTE pg_catalog.format('CREATE OPERATOR korva_compat.%s (LEFTARG = numeric, RIGHTARG = text, '
+                                      'FUNCTION = korva_compat.korva_num_%s)', op.name, op.fn);
+            EXECUTE pg_catalog.format('CREATE OPERATOR korva_compat.%s (LEFTARG = text, RIGHTARG = numeric, '
+                                      'FUNCTION = korva_compat.korva_text_%s)', op.name, op.fn);
         END IF;
     END LOOP;
 END

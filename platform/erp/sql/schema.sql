@@ -230,7 +230,8 @@ CREATE TABLE KORVA.USUARIO_EMPRESA (
     PRIMARY KEY (USERNAME, CODIGO_EMPRESA)
 );
 
--- Ours: database roles; SENHA_HASH is a salted SHA-256, null for a role without password.
+-- Ours: database roles; SAL and SENHA_HASH hold the password's Argon2id parameters, salt and hash (an older
+-- row: a salt and one SHA-256), null for a role without password.
 CREATE TABLE KORVA.PAPEL (
     NOME VARCHAR2(30) PRIMARY KEY,
     SAL VARCHAR2(64),

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TstFaturacteSql : public QObject
@@ -212,6 +213,48 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"sql", "--nope", "1"};
         QTest::newRow("no db") << QStringList{"sql", "select 1 from dual"};
         QTest::newRow("sql error") << QStringList{"sql", "--db", "@DB@", "select nada from korva.naoexiste"};
+    }
+
+    // Settings that cannot be meant are refused with their name, never replaced by a default or waited on.
+    void badSettingsRefused_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString timeout = "invalid lock timeout '%1' (KORVA_DB_LOCK_TIMEOUT or [database] lock_timeout";
+        QTest::newRow("lock timeout not a number") << "KORVA_DB_LOCK_TIMEOUT"
+                                                   << "abc" << timeout.arg("abc");
+        QTest::newRow("lock timeout negative") << "KORVA_DB_LOCK_TIMEOUT"
+                                               << "-1" << timeout.arg("-1");
+        QTest::newRow("lock timeout beyond 600 s") << "KORVA_DB_LOCK_TIMEOUT"
+                                                   << "1e300" << timeout.arg("1e300");
+        QTest::newRow("settings file a FIFO") << "KORVA_SETTINGS"
+                                              << "@FIFO@"
+                                              << "is not a regular file";
+    }
+    void badSettingsRefused()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const QString fifo = dir.filePath("settings.fifo");
+        if (value == QLatin1String("@FIFO@")) {
+            QFile::remove(fifo);
+            QCOMPARE(mkfifo(qPrintable(fifo), 0600), 0);
+            value = fifo;
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(variable, value);
+        p.setProcessEnvironment(env);
+        p.start(exe, {"sql", "--db", dir.filePath("demo.db"), "select 1 from dual"});
+        const bool ended = p.waitForFinished(30000);
+        if (!ended)
+            p.kill();
+        QVERIFY2(ended, "still waiting");
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(message) && err.count('\n') == 1, qPrintable(err));
     }
 
     void badInputGivesOneLineAndNonZeroExit()

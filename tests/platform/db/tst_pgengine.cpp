@@ -1,13 +1,18 @@
 // The PostgreSQL engine against a live server (KORVA_TEST_PG, a postgresql:// URI): binds and cells,
 // placeholders, declared types, transactions, locks between two sessions, errors, and the password kept
-// out of messages. A run works in a schema of its own and drops it at the end.
+// out of messages, and the deployment's password setting honoured. A run works in a schema of its own and
+// drops it at the end.
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/engine_postgres.h"
 #include "platform/db/session.h"
 #include "platform/db/oradate.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <functional>
@@ -360,7 +365,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("duplicate key") << QByteArray("INSERT INTO sp VALUES (1)")
                                        << "ORA-00001: duplicate key value violates unique constraint \"sp_pkey\"";
-        QTest::newRow("division by zero") << QByteArray("SELECT 1 / 0") << "division by zero";
+        QTest::newRow("division by zero") << QByteArray("SELECT 1 / 0") << "ORA-01476: divisor is equal to zero";
         QTest::newRow("unknown column") << QByteArray("SELECT nope FROM sp") << "column \"nope\" does not exist";
     }
     void savepointRollbackAfterError()
@@ -384,7 +389,7 @@ private slots:
         db->execute("DROP TABLE IF EXISTS ce; CREATE TABLE ce (n int)");
         db->begin(true);
         run(*db, "INSERT INTO ce VALUES (1)");
-        QCOMPARE(errorOf([&] { run(*db, "SELECT 1 / 0"); }), QStringLiteral("division by zero"));
+        QCOMPARE(errorOf([&] { run(*db, "SELECT 1 / 0"); }), QStringLiteral("ORA-01476: divisor is equal to zero"));
         QCOMPARE(errorOf([&] { db->commit(); }), QStringLiteral("ORA-02091: transaction rolled back"));
         QVERIFY(!db->inTransaction());
         QCOMPARE(first(*db, "SELECT count(*) FROM ce"), "int 0");
@@ -556,6 +561,70 @@ private slots:
         QVERIFY2(message.contains(QLatin1String("/nonexistent-korva-")), qPrintable(message));  // says where
         for (const QString &s : secrets)
             QVERIFY2(!message.contains(s), qPrintable(message));
+    }
+
+    // A role that must give its password (the cluster's korva_password group): the deployment's setting
+    // reaches the server, a wrong one is refused without being repeated.
+    void passwordFromTheSettings_data()
+    {
+        QTest::addColumn<QString>("variable"); // "file" for [database] password
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("none") << QString() << QString() << false;
+        QTest::newRow("KORVA_DB_PASSWORD") << "KORVA_DB_PASSWORD"
+                                           << "Pw-Right-7" << true;
+        QTest::newRow("[database] password") << "file"
+                                             << "Pw-Right-7" << true;
+        QTest::newRow("PGPASSWORD") << "PGPASSWORD"
+                                    << "Pw-Right-7" << true;
+        QTest::newRow("wrong KORVA_DB_PASSWORD") << "KORVA_DB_PASSWORD"
+                                                 << "Pw-Wrong-8" << false;
+        QTest::newRow("wrong [database] password") << "file"
+                                                   << "Pw-Wrong-8" << false;
+    }
+    void passwordFromTheSettings()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, given);
+        QFETCH(bool, opens);
+        if (first(*db, "SELECT count(*) FROM pg_roles WHERE rolname = 'korva_password'") != QLatin1String("int 1"))
+            QSKIP("the server has no role group korva_password that logs on by password (scripts/pg-cluster.sh)");
+        const QByteArray role = "tst_pgengine_pw_" + pid;
+        db->execute("DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role +
+                    " LOGIN PASSWORD 'Pw-Right-7' IN ROLE korva_password");
+        const auto dropRole = qScopeGuard([&] { db->execute("DROP ROLE IF EXISTS " + role); });
+        QTemporaryDir home;
+        const QString ini = home.filePath("faturacte.ini");
+        if (variable == QLatin1String("file")) {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[database]\npassword=" + given.toUtf8() + "\n");
+        }
+        const QByteArray saved[] = {qgetenv("KORVA_SETTINGS"), qgetenv("PGPASSFILE")};
+        qputenv("KORVA_SETTINGS", ini.toUtf8());
+        qputenv("PGPASSFILE", home.filePath("none").toUtf8());
+        if (!variable.isEmpty() && variable != QLatin1String("file"))
+            qputenv(variable.toLatin1().constData(), given.toUtf8());
+        const auto restore = qScopeGuard([&] {
+            qunsetenv("KORVA_DB_PASSWORD");
+            qunsetenv("PGPASSWORD");
+            saved[0].isNull() ? qunsetenv("KORVA_SETTINGS") : qputenv("KORVA_SETTINGS", saved[0]);
+            saved[1].isNull() ? qunsetenv("PGPASSFILE") : qputenv("PGPASSFILE", saved[1]);
+        });
+        QUrl url(uri);
+        url.setUserName(QString::fromLatin1(role));
+        const QString target = url.toString(QUrl::FullyEncoded);
+        QString user;
+        const QString message = errorOf([&] { user = first(*openEngine(nullptr, target), "SELECT current_user"); });
+        if (opens) {
+            QCOMPARE(message, QString());
+            QCOMPARE(user, QStringLiteral("text ") + QString::fromLatin1(role));
+        } else {
+            QVERIFY2(message.contains(
+                         QLatin1String(given.isEmpty() ? "no password supplied" : "password authentication failed")),
+                     qPrintable(message));
+            QVERIFY2(given.isEmpty() || !message.contains(given), qPrintable(message));
+        }
     }
 
     void hasTable_data()

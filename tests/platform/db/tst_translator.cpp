@@ -75,6 +75,10 @@ private slots:
             e->exec("INSERT INTO KORVA_FIS.CTE VALUES (1, 'ação', TO_DATE('01/03/2025','DD/MM/YYYY'), 10.5)");
             e->exec("INSERT INTO korva_fis.cte VALUES (2, 'Beta', TO_DATE('02/03/2025 23:59:59','DD/MM/YYYY HH24:MI:SS'), 20)");
             e->exec("INSERT INTO Korva_Fis.Cte VALUES (3, NULL, TO_DATE('03/03/2025','DD/MM/YYYY'), NULL)");
+            e->exec("CREATE TABLE KORVA_FIS.CODIGO (ID NUMBER, CODIGO VARCHAR2(10))");
+            e->exec("INSERT INTO KORVA_FIS.CODIGO VALUES (1, '1')");
+            e->exec("INSERT INTO KORVA_FIS.CODIGO VALUES (2, '02')");
+            e->exec("INSERT INTO KORVA_FIS.CODIGO VALUES (3, '3.0')");
         }
     }
 
@@ -176,6 +180,30 @@ private slots:
         row("instr backwards") << "select instr('aaa','a',-1,4), instr('aaa','a',-1,3), instr('aaa','aa',1,2), instr('abc','b',0) from dual" << "0|1|2|0";
         // to_number without a mask
         row("to_number sign, point, exponent") << "select to_number(' -1.5e3 '), to_number('.5') from dual" << "-1500|0.5";
+        // the same answers on both engines
+        row("division by null")
+            << "select 1 / null, 7 / -(1 + 1) / 1, 10 / c.id_cte from korva_fis.cte c where c.id_cte = 2"
+            << "<null>|-3.5|5";
+        row("to_char Q WW IW J") << "select to_char(to_date('01/01/2027','dd/mm/yyyy'),'Q WW IW J') from dual"
+                                 << "1 01 53 2461407";
+        row("to_char Q WW at the year's end")
+            << "select to_char(to_date('31/12/2026','dd/mm/yyyy'),'YYYY-Q-WW') from dual"
+            << "2026-4-53";
+        row("trunc to the quarter") << "select to_char(trunc(to_date('15/08/2025 10:00','dd/mm/yyyy "
+                                       "hh24:mi'),'Q'),'DD/MM/YYYY HH24:MI') from dual"
+                                    << "01/07/2025 00:00";
+        row("characters beyond the BMP") << QString::fromUtf8("select length('😀'), substr('a😀b', 2, 1), instr('😀a😀b', "
+                                                              "'b'), substr('😀😀x', -1), instr('😀😀', '😀', -1) from dual")
+                                         << QString::fromUtf8("1|😀|4|x|2");
+        row("number column against text column")
+            << "select count(*) from korva_fis.codigo where id = codigo and codigo >= id and not codigo <> id"
+            << "3";
+        row("number column against a text that is no number")
+            << "select count(*) from korva_fis.cte where id_cte = nome or id_cte > nome"
+            << "0";
+        row("text column joined to a number column")
+            << "select c.nome from korva_fis.cte c, korva_fis.codigo k where k.codigo = c.id_cte and k.id = 2"
+            << "Beta";
     }
 
     void blockStatementsRunInOrder()
@@ -294,6 +322,13 @@ private slots:
         row("instr occurrence 0") << "select instr('aaa','a',1,0) from dual" << "ORA-01428";
         // to_number without a mask
         row("to_number with group separator") << "select to_number('1,234.56') from dual" << "ORA-01722";
+        row("division by zero") << "select 100 / 0 from dual"
+                                << "ORA-01476: divisor is equal to zero";
+        row("division by a zero column") << "select 1 / (id_cte - 2) from korva_fis.cte"
+                                         << "ORA-01476: divisor is equal to zero";
+        row("merge")
+            << "MERGE INTO korva_fis.cte c USING dual ON (c.id_cte = 1) WHEN MATCHED THEN UPDATE SET nome = 'x'"
+            << "Unsupported SQL construct: MERGE";
     }
 
     // TO_NUMBER without a mask takes the session's decimal character and refuses group separators, as Oracle does.

@@ -9,6 +9,7 @@
 #include "tests/support/erpfixture.h"
 #include "tests/support/erpqueries.h"
 
+#include <QCryptographicHash>
 #include <QTest>
 
 using korva::db::Connection;
@@ -575,15 +576,34 @@ private slots:
         QVERIFY(valued > 0);
     }
 
+    // A role's password as stored now (Argon2id) and as stored before (one SHA-256 of salt and password),
+    // which the first logon with the right password replaces.
+    void rolePassword_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // SAL, SENHA_HASH
+        QTest::newRow("argon2id") << korva::erp::hashedRolePassword("s3gredo");
+        QTest::newRow("earlier sha-256, upgraded") << QStringList{
+            "a1b2", QString::fromLatin1(QCryptographicHash::hash("a1b2s3gredo", QCryptographicHash::Sha256).toHex())};
+    }
     void rolePassword()
     {
+        QFETCH(QStringList, stored);
+        c->exec("UPDATE KORVA.PAPEL SET SAL = NULL, SENHA_HASH = NULL WHERE NOME = 'KORVA_USER'");
         // The demo's role has no password: any (or none) enables it.
         c->exec("SET ROLE KORVA_USER IDENTIFIED BY qualquer");
-        const QStringList h = korva::erp::hashedRolePassword("sal", "s3gredo");
-        c->exec("UPDATE KORVA.PAPEL SET SAL = :s, SENHA_HASH = :h WHERE NOME = 'KORVA_USER'", {h.at(0), h.at(1)});
+        c->exec("UPDATE KORVA.PAPEL SET SAL = :s, SENHA_HASH = :h WHERE NOME = 'KORVA_USER'",
+                {stored.at(0), stored.at(1)});
+        QVERIFY(errorOf("SET ROLE KORVA_USER IDENTIFIED BY errada").startsWith("ORA-01979"));
+        QCOMPARE(val("SELECT SAL FROM KORVA.PAPEL WHERE NOME = 'KORVA_USER'").toString(), stored.at(0));
+        c->exec("SET ROLE KORVA_USER IDENTIFIED BY s3gredo");
+        const QString salt = val("SELECT SAL FROM KORVA.PAPEL WHERE NOME = 'KORVA_USER'").toString();
+        QVERIFY2(salt.startsWith("argon2id:2:65536:") && salt.size() == 49, qPrintable(salt));
+        QCOMPARE(val("SELECT LENGTH(SENHA_HASH) FROM KORVA.PAPEL WHERE NOME = 'KORVA_USER'").toInt(), 64);
         c->exec("SET ROLE KORVA_USER IDENTIFIED BY s3gredo");
         QVERIFY(errorOf("SET ROLE KORVA_USER IDENTIFIED BY errada").startsWith("ORA-01979"));
+        QVERIFY(errorOf("SET ROLE KORVA_USER IDENTIFIED BY S3GREDO").startsWith("ORA-01979"));
         QVERIFY(errorOf("SET ROLE OUTRO_PAPEL IDENTIFIED BY x").startsWith("ORA-01919"));
+        c->exec("UPDATE KORVA.PAPEL SET SAL = NULL, SENHA_HASH = NULL WHERE NOME = 'KORVA_USER'");
     }
 
     void smallFunctions_data()

@@ -85,6 +85,15 @@ private slots:
         QTest::newRow("header smuggled in a recipient") << "f@s.example"
                                                         << "a@x.example\nBcc: c@y.example"
                                                         << "is not an e-mail address";
+        QTest::newRow("NUL inside the list") << "f@s.example"
+                                             << "a@x.example" + QString(QChar(0)) + "b@y.example"
+                                             << "is not an e-mail address";
+        QTest::newRow("control character in a recipient") << "f@s.example"
+                                                          << "a@x.example\x01"
+                                                          << "is not an e-mail address";
+        QTest::newRow("NUL in the sender") << "f@s.example" + QString(QChar(0)) + "g@t.example"
+                                           << "a@x.example"
+                                           << "is not an e-mail address";
         QTest::newRow("two addresses without a separator") << "f@s.example"
                                                            << "a@x.example b@y.example"
                                                            << "is not an e-mail address";
@@ -103,6 +112,22 @@ private slots:
         } catch (const UnsendableMail &e) {
             QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
         }
+    }
+
+    // A subject is one header line: line breaks and a NUL become blanks, and nothing after them is lost.
+    void subjectOnOneLine_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("CR LF") << "Fatura 12\r\nvence hoje";
+        QTest::newRow("NUL") << "Fatura 12" + QString(QChar(0)) + "vence hoje";
+    }
+    void subjectOnOneLine()
+    {
+        QFETCH(QString, subject);
+        QueuedMail m = sample();
+        m.subject = subject;
+        QVERIFY2(composeMail(m).bytes.contains("\r\nSubject: Fatura 12 vence hoje\r\n"),
+                 composeMail(m).bytes.constData());
     }
 
     void bytes()

@@ -267,6 +267,9 @@ private slots:
             << "financeiro@serraazul.example" << pdf << "recipient 'joao em transportes' is not an e-mail address";
         QTest::newRow("no sender") << "cliente@transportes.example"
                                    << "" << pdf << "no sender";
+        QTest::newRow("line break inside a recipient")
+            << "cliente@transportes.example\rBcc: outro@transportes.example"
+            << "financeiro@serraazul.example" << pdf << "is not an e-mail address";
         QTest::newRow("attachment without content") << "cliente@transportes.example"
                                                     << "financeiro@serraazul.example" << QVariant() << "cannot be read";
     }
@@ -287,6 +290,7 @@ private slots:
         QCOMPARE(r.code, 1);
         QCOMPARE(r.out, QString("sent 0, retry later 0, failed 1, interrupted 0"));
         QVERIFY2(r.err.contains(answer), qPrintable(r.err));
+        QVERIFY2(!r.err.contains('\r'), qPrintable(r.err)); // data from the row stays on its line
         QCOMPARE(state(db, id), 3);
         QVERIFY(value(db, "SELECT RESPOSTA_ENVIO FROM KORVA.NOTIFICACAO WHERE ID_NOTIFICACAO = :ID", {id})
                     .toString()

@@ -69,6 +69,10 @@ private slots:
         QTest::newRow("port out of range")
             << "host=smtp.example\nport=70000\n" + pw << QStringList{} << "" << TlsMode::None << ""
             << "invalid mail port '70000'";
+        QTest::newRow("host with a blank") << "host=smtp example\n" + pw << QStringList{} << "" << TlsMode::None << ""
+                                           << "invalid mail host 'smtp example'";
+        QTest::newRow("host with a port") << "host=smtp.example:25\n" + pw << QStringList{} << "" << TlsMode::None << ""
+                                          << "invalid mail host 'smtp.example:25'";
         QTest::newRow("no host") << pw << QStringList{} << "" << TlsMode::None << ""
                                  << "no mail server";
         QTest::newRow("CA file missing") << "host=smtp.example\ncafile=/nonexistent/ca.pem\n" + pw << QStringList{}
