@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QFileInfo>
@@ -20,25 +21,37 @@ QString writable(QStandardPaths::StandardLocation l)
     return QDir::cleanPath(QStandardPaths::writableLocation(l));
 }
 
+std::mutex scratchGuard;
+std::unique_ptr<QTemporaryDir> scratchFolder;
+QString scratchParent;
+
+// Removes the folder and what the process left in it while Qt still runs; static destruction does it for a
+// process without an application object.
+void removeScratchFolder()
+{
+    const std::lock_guard<std::mutex> lock(scratchGuard);
+    scratchFolder.reset();
+}
+
 } // namespace
 
 QString tempFolder()
 {
-    // Destroyed at exit, which removes the folder and what the process left in it. Made again when it went
-    // (a cleaner emptied the temporary folder) or the temporary folder itself changed (TMPDIR).
-    static std::mutex guard;
-    static std::unique_ptr<QTemporaryDir> folder;
-    static QString parent;
-    const std::lock_guard<std::mutex> lock(guard);
+    // Made again when it went (a cleaner emptied the temporary folder) or the temporary folder itself changed
+    // (TMPDIR).
+    const std::lock_guard<std::mutex> lock(scratchGuard);
     const QString temp = QDir::cleanPath(QDir::tempPath());
-    if (!folder || !folder->isValid() || parent != temp || !QFileInfo(folder->path()).isDir()) {
-        folder = std::make_unique<QTemporaryDir>(QDir(temp).filePath(QStringLiteral("korva-XXXXXX")));
-        parent = temp;
-        if (!folder->isValid())
+    if (!scratchFolder || !scratchFolder->isValid() || scratchParent != temp ||
+        !QFileInfo(scratchFolder->path()).isDir()) {
+        if (!scratchFolder && QCoreApplication::instance())
+            qAddPostRoutine(removeScratchFolder);
+        scratchFolder = std::make_unique<QTemporaryDir>(QDir(temp).filePath(QStringLiteral("korva-XXXXXX")));
+        scratchParent = temp;
+        if (!scratchFolder->isValid())
             throw Error(QStringLiteral("Não foi possível criar a pasta temporária em %1: %2")
-                            .arg(temp, folder->errorString()));
+                            .arg(temp, scratchFolder->errorString()));
     }
-    return QDir::cleanPath(folder->path());
+    return QDir::cleanPath(scratchFolder->path());
 }
 
 QString newScratchFolder()
