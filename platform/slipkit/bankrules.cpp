@@ -3,6 +3,7 @@
 
 #include "platform/slipkit/banks.h"
 #include "platform/slipkit/febraban.h"
+#include "platform/slipkit/pixcode.h"
 #include "platform/slipkit/slipkiterror.h"
 
 #include <array>
@@ -87,6 +88,7 @@ SlipCode encodeSlip(const TgbTitulo &titulo)
     code.linhaDigitavel = febraban::digitableLine(code.barcode);
     code.bancoImpresso = QLatin1String(rule.digit);
     code.bancoNome = QString::fromUtf8(rule.name);
+    code.pix = pix::payload(titulo);
     return code;
 }
 

@@ -40,9 +40,11 @@ struct SlipCode
     QString bancoImpresso;  // "237-2"
     QString bancoNome;
     BankFields fields;
+    QString pix; // the Pix BR Code printed beside the instructions; empty: none
 };
 
-// Throws SlipError for a slip that cannot be encoded: unknown bank, a field missing, too long or not a number.
+// Throws SlipError for a slip that cannot be encoded: unknown bank, a field missing, too long or not a number,
+// Pix data that makes no valid BR Code.
 SlipCode encodeSlip(const TgbTitulo &titulo);
 
 } // namespace korva::slipkit

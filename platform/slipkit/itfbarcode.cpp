@@ -5,6 +5,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace korva::slipkit {
@@ -42,6 +43,29 @@ ItfBars itfBars(const QString &digits)
     for (QRectF &b : out.bars)
         b = QRectF(b.x() - left, (b.y() - top) / (bottom - top), b.width(), b.height() / (bottom - top));
     out.width = right - left;
+    return out;
+}
+
+QrModules qrModules(const QString &text)
+{
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol *)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    if (!symbol)
+        throw SlipError(QStringLiteral("zint: memória esgotada"));
+    symbol->symbology = BARCODE_QRCODE;
+    symbol->option_1 = 2; // error correction M
+    symbol->show_hrt = 0;
+    symbol->whitespace_width = 0;
+    symbol->border_width = 0;
+    symbol->scale = 0.5f; // vector units then equal one module
+    const QByteArray data = text.toUtf8();
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) >=
+            ZINT_ERROR ||
+        ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR)
+        throw SlipError(QStringLiteral("o zint não codifica o QR: %1").arg(QString::fromLatin1(symbol->errtxt)));
+    QrModules out;
+    for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next)
+        out.modules.emplace_back(r->x, r->y, r->width, r->height);
+    out.side = std::max(symbol->vector->width, symbol->vector->height);
     return out;
 }
 

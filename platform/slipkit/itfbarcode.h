@@ -17,4 +17,13 @@ struct ItfBars
 // Throws SlipError when zint refuses the digits.
 ItfBars itfBars(const QString &digits);
 
+// The dark modules of a QR code (zint, error correction M) in the symbol's own units, and its side.
+struct QrModules
+{
+    std::vector<QRectF> modules;
+    double side = 0;
+};
+// Throws SlipError when zint refuses the text.
+QrModules qrModules(const QString &text);
+
 } // namespace korva::slipkit

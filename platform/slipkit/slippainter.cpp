@@ -16,6 +16,10 @@ constexpr double kFichaBottom = 287; // bottom edge of the ficha de compensaçã
 constexpr double kFichaHeight = 135;
 constexpr double kInstrucoesWidth = kColumn - kLeft - 3;
 constexpr int kInstrucoesLines = 10;
+// The Pix QR sits at the right of the instruction box, its copy-and-paste text along the box's foot.
+constexpr double kPixSide = 22, kPixRight = kColumn - 1.5, kPixTextTop = 31.5;
+constexpr double kPixInstrucoesWidth = kPixRight - kPixSide - kLeft - 4.5;
+constexpr int kPixInstrucoesLines = 6;
 constexpr double kBarcodeWidth = 103, kBarcodeHeight = 13, kQuietZone = 5;
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kThinRule = 0.2, kThickRule = 0.5;
@@ -87,10 +91,11 @@ bool flagSet(const QString &s)
 
 } // namespace
 
-QStringList SlipPainter::layoutInstrucoes(const QStringList &instrucoes) const
+QStringList SlipPainter::layoutInstrucoes(const QStringList &instrucoes, bool pix) const
 {
     QStringList lines;
-    const double width = kInstrucoesWidth * kPointsPerMm;
+    const double width = (pix ? kPixInstrucoesWidth : kInstrucoesWidth) * kPointsPerMm;
+    const int maxLines = pix ? kPixInstrucoesLines : kInstrucoesLines;
     for (const QString &entry : instrucoes) {
         if (entry.trimmed().isEmpty()) {
             lines << QString();
@@ -108,8 +113,8 @@ QStringList SlipPainter::layoutInstrucoes(const QStringList &instrucoes) const
         }
         lines << current;
     }
-    if (lines.size() > kInstrucoesLines)
-        lines.resize(kInstrucoesLines);
+    if (lines.size() > maxLines)
+        lines.resize(maxLines);
     return lines;
 }
 
@@ -272,6 +277,8 @@ void SlipPainter::ficha(double y, const TgbTitulo &t, const SlipCode &code, cons
     box(kLeft, r, kColumn - kLeft, instrH, "Instruções (Texto de responsabilidade do beneficiário)", QString());
     for (int i = 0; i < instrucoes.size(); ++i)
         text(kLeft + 1.5, r + 6 + i * 3.9, instrucoes.at(i), kValue);
+    if (!code.pix.isEmpty())
+        pixQr(r, code.pix);
     const Currency desconto(t.ValorDesconto.toDouble() + t.ValorAbatimento.toDouble() +
                             t.DescontoAbatimento.toDouble());
     static const char *const rightBoxes[] = {"(-) Desconto/Abatimento", "(-) Outras Deduções", "(+) Mora/Multa",
@@ -303,6 +310,29 @@ void SlipPainter::barcode(double x, double y, const QString &digits)
     const double sx = kBarcodeWidth / bars.width;
     for (const QRectF &b : bars.bars)
         m_values->fillRect(x + b.x() * sx, y + b.y() * kBarcodeHeight, b.width() * sx, b.height() * kBarcodeHeight);
+}
+
+void SlipPainter::pixQr(double boxTop, const QString &payload)
+{
+    const double left = kPixRight - kPixSide;
+    text(left + kPixSide / 2 - 9, boxTop + 5.6, QStringLiteral("Pague com Pix"), kValueBold);
+    const QrModules qr = qrModules(payload);
+    const double scale = kPixSide / qr.side, top = boxTop + 7;
+    for (const QRectF &m : qr.modules)
+        m_values->fillRect(left + m.x() * scale, top + m.y() * scale, m.width() * scale, m.height() * scale);
+    // The copy-and-paste text along the foot of the box, cut where the line is full (it has no spaces).
+    const double width = (kPixRight - kLeft - 3) * kPointsPerMm;
+    double baseline = boxTop + kPixTextTop;
+    QString line;
+    for (const QChar c : payload) {
+        if (textWidth(kTiny.face, kTiny.points, toWinAnsi(line + c)) > width) {
+            text(kLeft + 1.5, baseline, line, kTiny);
+            baseline += 2.3;
+            line.clear();
+        }
+        line += c;
+    }
+    text(kLeft + 1.5, baseline, line, kTiny);
 }
 
 int SlipPainter::layoutKey(const TgbTitulo &t)

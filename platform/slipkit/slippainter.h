@@ -15,8 +15,9 @@ class PdfContent;
 class SlipPainter
 {
 public:
-    // The instruction lines as they fit the instruction box (entries word-wrapped, extra lines dropped).
-    QStringList layoutInstrucoes(const QStringList &instrucoes) const;
+    // The instruction lines as they fit the instruction box (entries word-wrapped, extra lines dropped); beside
+    // a Pix QR the box leaves them less room.
+    QStringList layoutInstrucoes(const QStringList &instrucoes, bool pix = false) const;
     // Pages whose slips have the same key share one fixed layer.
     static int layoutKey(const TgbTitulo &t);
     // Draws the page: the fixed layer into `fixed` (skipped when null, i.e. already drawn for this layout) and
@@ -42,11 +43,12 @@ private:
     void receipt(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes);
     void ficha(double y, const TgbTitulo &t, const SlipCode &code, const QStringList &instrucoes);
     void barcode(double x, double y, const QString &digits);
+    void pixQr(double boxTop, const QString &payload);
 
     static constexpr Font kLabel{StandardFont::Helvetica, 5.5}, kValue{StandardFont::Helvetica, 8},
         kValueBold{StandardFont::HelveticaBold, 8}, kBankName{StandardFont::HelveticaBold, 12},
         kBankCode{StandardFont::HelveticaBold, 14}, kLine{StandardFont::HelveticaBold, 10.5},
-        kSmall{StandardFont::Helvetica, 6.5};
+        kSmall{StandardFont::Helvetica, 6.5}, kTiny{StandardFont::Helvetica, 5};
 
     PdfContent *m_fixed = nullptr;
     PdfContent *m_values = nullptr;

@@ -90,7 +90,7 @@ QStringList SlipPdfWriter::addSlip(const TgbTitulo &titulo)
         throw SlipError(QStringLiteral("o PDF do boleto já foi concluído"));
     // Encode and draw in memory first: a slip that cannot be encoded leaves nothing in the file.
     const SlipCode code = encodeSlip(titulo);
-    const QStringList lines = d->painter.layoutInstrucoes(titulo.Instrucoes);
+    const QStringList lines = d->painter.layoutInstrucoes(titulo.Instrucoes, !code.pix.isEmpty());
     const int key = SlipPainter::layoutKey(titulo);
     const bool newForm = d->forms.find(key) == d->forms.end();
     d->fixed.clear();

@@ -138,8 +138,14 @@ public:
     TgbCedente Cedente;
     TgbPessoa Sacado;
     TgbPessoa SacadoAvalista;
+    // Pix of a hybrid slip: the payload a bank returned (checked, printed as is), else a dynamic code around
+    // the location URL a bank returned, else a static code of the account's key. All empty: no QR.
+    QString PixEmv;
+    QString PixUrl;
+    QString PixChave;
+    QString PixTxid;
 
-    // Renders the slip into the user's temporary folder and returns the file's full path (also written to
+    // Renders the slip into the process's scratch folder and returns the file's full path (also written to
     // `caminho`). The file name is built from `prefixo`, `origem`, the bank and the nosso número.
     // `instrucoes` receives the instruction lines as laid out in the slip's instruction box.
     // Throws SlipError when the slip cannot be encoded or the file cannot be written.

@@ -143,6 +143,10 @@ const std::map<QString, Setter> &setters()
         m[QStringLiteral("Carteira")] = TEXT(Carteira);
         m[QStringLiteral("Parcela")] = TEXT(Parcela);
         m[QStringLiteral("DataJuliana")] = TEXT(DataJuliana);
+        m[QStringLiteral("Pix.Emv")] = TEXT(PixEmv);
+        m[QStringLiteral("Pix.Url")] = TEXT(PixUrl);
+        m[QStringLiteral("Pix.Chave")] = TEXT(PixChave);
+        m[QStringLiteral("Pix.Txid")] = TEXT(PixTxid);
         m[QStringLiteral("TipoIdentificadorBoleto")] = INT(TipoIdentificadorBoleto);
         m[QStringLiteral("CobrancaRegistrada")] = INT(CobrancaRegistrada);
         m[QStringLiteral("GeraObsevacaoPadraoVariaveis")] = INT(GeraObsevacaoPadraoVariaveis);

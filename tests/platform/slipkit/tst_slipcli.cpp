@@ -37,6 +37,9 @@ private slots:
     void slipCode_data();
     void slipCode();
     void slipPdf();
+    void pixCode_data();
+    void pixCode();
+    void slipWithPixQr();
     void linhaDigitavel_data();
     void linhaDigitavel();
 
@@ -118,6 +121,66 @@ void TestSlipCli::slipPdf()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QCOMPARE(faturacte({QStringLiteral("slip-pdf"), QStringLiteral("--json"), QStringLiteral("x.json")}).exitCode, 2);
+}
+
+// The Pix code from the slip's keys, and the slip that prints it: its QR reads as that code while its bar code
+// still reads as the slip's own.
+void TestSlipCli::pixCode_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // stdout for success, a part of stderr otherwise
+    const QByteArray fulano = R"({"Cedente.Nome": "Fulano de Tal", "Cedente.Endereco.Cidade": "BRASILIA", )";
+    QTest::newRow("static") << fulano + R"("Pix.Chave": "123e4567-e12b-12d1-a456-426655440000"})" << 0
+                            << "00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-4266554400005204000053039865802BR"
+                               "5913Fulano de Tal6008BRASILIA62070503***63041D3D\n";
+    QTest::newRow("dynamic") << fulano + R"("Pix.Url": "https://pix.example.com/8b3da2f39a4140d1a91abd93113bd441"})" << 0
+                             << "00020101021226700014br.gov.bcb.pix2548pix.example.com/8b3da2f39a4140d1a91abd93113bd441520"
+                                "4000053039865802BR5913Fulano de Tal6008BRASILIA62070503***630464E4\n";
+    QTest::newRow("returned, bad CRC")
+        << fulano + R"("Pix.Emv": "00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-4266554400005204000053039865802BR5913Fulano de Tal6008BRASILIA62070503***63041D3E"})"
+        << 1 << "CRC 1D3E errado";
+    QTest::newRow("no Pix data") << QByteArray(kBradesco) << 1 << "no Pix data";
+    QTest::newRow("bad txid") << fulano + R"("Pix.Chave": "k@example.com", "Pix.Txid": "a b"})" << 1 << "txid";
+}
+
+void TestSlipCli::pixCode()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    const Result r =
+        faturacte({QStringLiteral("pix-code"), QStringLiteral("--json"), writeJson(QStringLiteral("x.json"), json)});
+    QCOMPARE(r.exitCode, exitCode);
+    if (exitCode == 0)
+        QCOMPARE(r.out, expected);
+    else
+        QVERIFY2(r.err.contains(expected) && r.out.isEmpty(), qPrintable(r.err));
+}
+
+void TestSlipCli::slipWithPixQr()
+{
+    QByteArray json(kBradesco);
+    json.replace("\"Sacado.Nome\"", "\"Cedente.Nome\": \"Transportadora Serra Azul Ltda\", \"Cedente.Endereco.Cidade\": "
+                                    "\"Campinas\", \"Pix.Chave\": \"18939969000198\", \"Pix.Txid\": \"FATURA6\", "
+                                    "\"DataProcessamento\": \"2025-06-01\", \"Sacado.Nome\"");
+    const QString file = writeJson(QStringLiteral("pix.json"), json);
+    const Result code = faturacte({QStringLiteral("pix-code"), QStringLiteral("--json"), file});
+    QCOMPARE(code.exitCode, 0);
+    const QString pdf = m_dir.filePath(QStringLiteral("pix.pdf"));
+    QCOMPARE(faturacte({QStringLiteral("slip-pdf"), QStringLiteral("--json"), file, QStringLiteral("--out"), pdf}).exitCode,
+             0);
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
+                                              QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf,
+                                              m_dir.filePath(QStringLiteral("pix"))});
+    QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), m_dir.filePath(QStringLiteral("pix.png"))});
+    QVERIFY(zbar.waitForFinished(60000));
+    const QString read = QString::fromUtf8(zbar.readAllStandardOutput());
+    QVERIFY2(read.contains(QStringLiteral("QR-Code:") + code.out.trimmed() + QLatin1Char('\n')), qPrintable(read));
+    QVERIFY2(read.contains(QStringLiteral("I2/5:23791111300000250000352090000001234500876540")), qPrintable(read));
 }
 
 void TestSlipCli::linhaDigitavel_data()
