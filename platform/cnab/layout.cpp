@@ -1,5 +1,6 @@
 // Lookup over the layout tables and the derivation of a bank's table from the FEBRABAN one.
 #include "platform/cnab/layout.h"
+#include "platform/cnab/tablehelpers.h"
 
 #include "platform/errors.h"
 

@@ -61,9 +61,4 @@ struct FieldChange
 };
 Layout derive(const Layout &base, const QString &bank, const QString &version, const QList<FieldChange> &changes);
 
-namespace detail {
-QList<Layout> layouts240();
-QList<Layout> layouts400();
-} // namespace detail
-
 } // namespace korva::cnab

@@ -3,7 +3,13 @@
 
 #include "platform/cnab/layout.h"
 
+// Internal to the library: the tables' builders never leave it.
+#pragma GCC visibility push(hidden)
+
 namespace korva::cnab::detail {
+
+QList<Layout> layouts240();
+QList<Layout> layouts400();
 
 inline Field num(const char *name, int from, int to, const char *fixed = "")
 {
@@ -38,3 +44,5 @@ inline FieldChange drop(const char *kind, const char *name)
 }
 
 } // namespace korva::cnab::detail
+
+#pragma GCC visibility pop
