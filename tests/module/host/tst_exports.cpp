@@ -27,20 +27,13 @@ private slots:
     {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("oneApiSymbol");
-        QTest::newRow("korvadb") << "lib/libkorvadb.so"
-                                 << "korva::db::Query::open()";
-        QTest::newRow("korvaerp") << "lib/libkorvaerp.so"
-                                  << "korva::erp::registerRoutines()";
-        QTest::newRow("korvasys") << "lib/libkorvasys.so"
-                                  << "korva::sys::tempFolder()";
-        QTest::newRow("korvaui") << "lib/libkorvaui.so"
-                                 << "korva::ui::DataSource::staticMetaObject";
-        QTest::newRow("korvaslipkit") << "lib/libkorvaslipkit.so"
-                                      << "typeinfo for korva::slipkit::SlipError";
-        QTest::newRow("korvacnab") << "lib/libkorvacnab.so"
-                                   << "korva::cnab::readReturn(QByteArray const&)";
-        QTest::newRow("korvareport") << "lib/libkorvareport.so"
-                                     << "korva::report::Report::render()";
+        QTest::newRow("korvadb") << "lib/libkorvadb.so" << "korva::db::Query::open()";
+        QTest::newRow("korvaerp") << "lib/libkorvaerp.so" << "korva::erp::registerRoutines()";
+        QTest::newRow("korvasys") << "lib/libkorvasys.so" << "korva::sys::tempFolder()";
+        QTest::newRow("korvaui") << "lib/libkorvaui.so" << "korva::ui::DataSource::staticMetaObject";
+        QTest::newRow("korvaslipkit") << "lib/libkorvaslipkit.so" << "typeinfo for korva::slipkit::SlipError";
+        QTest::newRow("korvacnab") << "lib/libkorvacnab.so" << "korva::cnab::readReturn(QByteArray const&)";
+        QTest::newRow("korvareport") << "lib/libkorvareport.so" << "korva::report::Report::render()";
     }
 
     void platformApiOnly()
@@ -51,10 +44,8 @@ private slots:
         // Mangled names: a demangled template function starts with its return type, which may be anything.
         // Allowed: names whose outermost scope is korva (members, vtables, type information, thunks, guard
         // variables, function-local statics); never one in a korva::<library>::detail namespace.
-        static const QRegularExpression api(
-            QStringLiteral("^_Z(TV|TT|TC|TI|TS|GVZ|GV|Z|Th[^N]*|Tv[^N]*)?N[KRVO]*5korva"));
-        static const QRegularExpression detail(
-            QStringLiteral("^_Z[A-Za-z0-9_]*?N[KRVO]*5korva[0-9]+[A-Za-z_]+6detail"));
+        static const QRegularExpression api(QStringLiteral("^_Z(TV|TT|TC|TI|TS|GVZ|GV|Z|Th[^N]*|Tv[^N]*)?N[KRVO]*5korva"));
+        static const QRegularExpression detail(QStringLiteral("^_Z[A-Za-z0-9_]*?N[KRVO]*5korva[0-9]+[A-Za-z_]+6detail"));
         for (const QString &symbol : exported(library, false)) {
             QVERIFY2(api.match(symbol).hasMatch(), qPrintable(symbol));
             QVERIFY2(!detail.match(symbol).hasMatch(), qPrintable(symbol));
