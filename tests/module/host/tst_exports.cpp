@@ -32,6 +32,7 @@ private slots:
         QTest::newRow("korvasys") << "lib/libkorvasys.so" << "korva::sys::tempFolder()";
         QTest::newRow("korvaui") << "lib/libkorvaui.so" << "korva::ui::DataSource::staticMetaObject";
         QTest::newRow("korvaslipkit") << "lib/libkorvaslipkit.so" << "typeinfo for korva::slipkit::SlipError";
+        QTest::newRow("korvacnab") << "lib/libkorvacnab.so" << "korva::cnab::readReturn(QByteArray const&)";
         QTest::newRow("korvareport") << "lib/libkorvareport.so" << "korva::report::Report::render()";
     }
 
