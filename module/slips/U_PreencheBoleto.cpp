@@ -75,6 +75,8 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
                              const Configuracao &cfg, const Auxiliares &aux)
 {
     const auto s = [&R](const char *coluna) { return R(QLatin1String(coluna)).toString(); };
+    // the company's own data (Q_DadosCedente)
+    const auto dc = [&aux](const char *coluna) { return aux.dadosCedente(QLatin1String(coluna)).toString(); };
     const auto n = [&R](const char *coluna) { return R(QLatin1String(coluna)).toDouble(); };
     const int banco = int(n("CODIGO_BANCO"));
     const QVariant bancoCorresp = R(QStringLiteral("BANCO_CORRESPONDENTE"));
@@ -144,7 +146,6 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
 
     // 13-14: the cedente's own data
     if (correspondente == QLatin1String("320")) {
-        const auto dc = [&aux](const char *coluna) { return aux.dadosCedente(QLatin1String(coluna)).toString(); };
         ced.RazaoSocial = dc("CEDENTE");
         ced.NumeroCPFCGC = Digitos(dc("CGC"), 15);
         ced.Endereco.Rua = dc("ENDERECO");
@@ -305,7 +306,6 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
 
     // A registered slip names its beneficiary in full: the company's legal name, document and address where
     // the account leaves them empty.
-    const auto dc = [&aux](const char *coluna) { return aux.dadosCedente(QLatin1String(coluna)).toString(); };
     if (ced.Nome.trimmed().isEmpty())
         ced.Nome = dc("CEDENTE");
     if (ced.RazaoSocial.trimmed().isEmpty())
