@@ -419,6 +419,10 @@ bool TDetailFormBase::FormClose()
 {
     if (!MainTable || NO_Update)
         return true;
+    if (RegistroBloqueado()) {
+        cancelPendingEdit();
+        return true;
+    }
     const bool five = m_generation == Generation::Five;
     // A refused value (an unknown code) is shown once and does not lock the window: the question that
     // follows lets the clerk drop the edit.

@@ -99,6 +99,9 @@ protected:
     void FormCreate(QObject *Sender);
     // Close check; false keeps the form open.
     bool FormClose();
+    // A record nothing may change (a cancelled document): closing drops whatever edit is pending and asks
+    // nothing.
+    virtual bool RegistroBloqueado() const { return false; }
     void FormKeyPress(QObject *Sender, QChar &Key);
     void readFlags();
     void leaveReadOnlyMode();

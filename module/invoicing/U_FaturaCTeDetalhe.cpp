@@ -250,6 +250,13 @@ void TF_FaturaCTeDetalhe::buildHeader()
     L_ValorLiquido = valor(pnlFatura, QStringLiteral("L_ValorLiquido"));
     rotulo(QStringLiteral("lblValorLiquido"), 6, 2);
     grid->addWidget(L_ValorLiquido, 6, 3);
+    L_Situacao = valor(pnlFatura, QStringLiteral("L_Situacao"));
+    rotulo(QStringLiteral("lblSituacao"), 7, 0);
+    grid->addWidget(L_Situacao, 7, 1);
+    L_Cancelamento = valor(pnlFatura, QStringLiteral("L_Cancelamento"));
+    L_Cancelamento->setWordWrap(true);
+    rotulo(QStringLiteral("lblCancelamento"), 7, 2);
+    grid->addWidget(L_Cancelamento, 7, 3);
     grid->setColumnStretch(3, 1);
     clientArea()->layout()->addWidget(pnlFatura);
 
@@ -333,6 +340,8 @@ void TF_FaturaCTeDetalhe::retranslate()
     const QList<QPair<const char *, QString>> rotulos = {{"lblNumeroFatura", tr("Número Fatura")},
                                                          {"lblTomador", tr("Tomador")},
                                                          {"lblValorLiquido", tr("Valor Líquido")},
+                                                         {"lblSituacao", tr("Situação")},
+                                                         {"lblCancelamento", tr("Cancelamento")},
                                                          {"lblDataEmissao", tr("Data Emissão")},
                                                          {"lblDataVencimento", tr("Data Vencimento")},
                                                          {"lblContaCorrente", tr("Conta Corrente")},
@@ -351,6 +360,8 @@ void TF_FaturaCTeDetalhe::retranslate()
     else
         B_Reabrir->setText(tr("&Reabrir"));
     btnBoleto->setText(tr("&Boleto"));
+    if (L_Situacao && m_lista->MainTable->active())
+        mostraSituacao();
     btnEmail->setText(tr("E-&mail"));
     btnEmail->setToolTip(tr("Enviar e-mail ao cliente da fatura"));
     B_AdicionaCte->setToolTip(tr("Inclui CT-e"));
@@ -469,14 +480,35 @@ void TF_FaturaCTeDetalhe::FormShow(QObject *Sender)
     AbreTituloConvertido();
     if (edtEspCobranca->isEnabled() && edtEspCobranca->isVisible())
         edtEspCobranca->setFocus();
-    const bool cancelada = campo(QStringLiteral("SITUACAO")).asString() == QLatin1String("C");
-    if (cancelada) {
-        pnlCteCad->setEnabled(false);
-        pnlFatura->setEnabled(false);
-    }
-    B_Reabrir->setEnabled(!cancelada);
-    B_Grava->setEnabled(!cancelada);
-    Grava1->setEnabled(!cancelada);
+    comandosPorSituacao();
+}
+
+void TF_FaturaCTeDetalhe::mostraSituacao()
+{
+    const bool ativa = m_lista->MainTable->active() && !m_lista->MainTable->isEmpty();
+    const QString situacao = ativa ? campo(QStringLiteral("SITUACAO")).asString() : QString();
+    if (situacao == QLatin1String("A"))
+        L_Situacao->setText(tr("Aberta"));
+    else if (situacao == QLatin1String("F"))
+        L_Situacao->setText(tr("Fechada"));
+    else if (situacao == QLatin1String("C"))
+        L_Situacao->setText(tr("Cancelada"));
+    else
+        L_Situacao->setText(situacao);
+    const bool cancelada = situacao == QLatin1String("C");
+    pnlFatura->findChild<QLabel *>(QStringLiteral("lblCancelamento"))->setVisible(cancelada);
+    L_Cancelamento->setVisible(cancelada);
+    if (!cancelada)
+        return;
+    // the package's reason names the user who cancelled
+    const QDateTime quando = campo(QStringLiteral("CANCELAMENTO_DATA")).asDateTime();
+    QStringList partes;
+    if (quando.isValid())
+        partes << QLocale(QLocale::Portuguese, QLocale::Brazil).toString(quando, QStringLiteral("dd/MM/yyyy HH:mm"));
+    partes << campo(QStringLiteral("CANCELAMENTO_MOTIVO")).asString().trimmed();
+    partes.removeAll(QString());
+    L_Cancelamento->setText(partes.join(QStringLiteral(" — ")));
+    L_Cancelamento->setToolTip(L_Cancelamento->text());
 }
 
 void TF_FaturaCTeDetalhe::abreConta(const QVariant &sequencial)

@@ -55,6 +55,8 @@ public:
     // The receivable title of a closed invoice.
     QFrame *pnlTituloConvertido = nullptr;
     QLabel *L_ValorLiquido = nullptr; // what the customer owes: the title's amount once closed
+    QLabel *L_Situacao = nullptr;     // "Aberta", "Fechada" or "Cancelada"
+    QLabel *L_Cancelamento = nullptr; // a cancelled invoice's date and reason
     QLabel *L_TituloConvertido = nullptr;
     QLabel *L_ChaveTitulo = nullptr;
     QLabel *L_ValorTitulo = nullptr;
@@ -80,6 +82,8 @@ public:
     void AbreCtes();
 
     void FormShow(QObject *Sender) override;
+    // A cancelled invoice is never saved, whatever the path (Grava, Esc and "Sim", a new record).
+    void Grava() override;
     // Account box: validation on leaving it (Exibir: the variant run when the form is shown) and lookup.
     void ValidaConta(bool Exibir);
     void b_ContaClick();
@@ -101,6 +105,7 @@ public:
     void AbreTituloConvertido();
 
 protected:
+    bool RegistroBloqueado() const override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -110,6 +115,7 @@ private:
     void mostraValorLiquido();
     void qryCteAfterPost();
     void comandosPorSituacao();
+    void mostraSituacao();
     void buildDocuments();
     void retranslate();
     void abreConta(const QVariant &sequencial);
@@ -124,6 +130,7 @@ private:
     bool v_conta_duplicada = false;
     bool PesquisarConta = false;
     bool FaturaCancelada = false;
+    bool m_observacaoTravada = false;
     QVariant seq_conta = 0;
     korva::db::UpdateSql *updCte = nullptr;
 };

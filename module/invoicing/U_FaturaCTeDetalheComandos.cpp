@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/ui/dbdateedit.h"
 #include "platform/ui/dbedit.h"
+#include "platform/ui/dbmemo.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 
@@ -84,9 +85,36 @@ void TF_FaturaCTeDetalhe::comandosPorSituacao()
 {
     const QString situacao = campo(QStringLiteral("SITUACAO")).asString();
     const bool aberta = situacao == QLatin1String("A");
+    const bool cancelada = situacao == QLatin1String("C");
     B_Reabrir->setText(aberta ? tr("&Fechar") : tr("&Reabrir"));
     pnlCteCad->setEnabled(aberta);
     pnlFatura->setEnabled(aberta);
+    // A closed invoice keeps its remark and Grava; nothing of a cancelled one changes.
+    B_Reabrir->setEnabled(!cancelada);
+    B_Grava->setEnabled(!cancelada);
+    Grava1->setEnabled(!cancelada);
+    if (cancelada || m_observacaoTravada) {
+        mmoObservacao->setReadOnly(cancelada);
+        m_observacaoTravada = cancelada;
+    }
+    mostraSituacao();
+}
+
+bool TF_FaturaCTeDetalhe::RegistroBloqueado() const
+{
+    korva::db::Query *q = m_lista->MainTable;
+    return q->active() && !q->isEmpty() && q->fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("C");
+}
+
+void TF_FaturaCTeDetalhe::Grava()
+{
+    try {
+        fatura::ConfereNaoCancelada(m_lista->MainTable->active() ? campo(QStringLiteral("SITUACAO")).asString()
+                                                                 : QString());
+    } catch (const fatura::Recusa &r) {
+        mostraEAborta(r);
+    }
+    TF_DetailGrid5::Grava();
 }
 
 void TF_FaturaCTeDetalhe::AbreTituloConvertido()
@@ -217,6 +245,8 @@ void TF_FaturaCTeDetalhe::ConfereCancelamento(double idFatura)
     FaturaCancelada = true;
     if (editando(m_lista->MainTable))
         m_lista->atualizaSituacaoFatura(idFatura, QStringLiteral("C"));
+    else
+        m_lista->refrescaFatura(idFatura);
 }
 
 void TF_FaturaCTeDetalhe::B_ReabrirClick()
@@ -246,11 +276,7 @@ void TF_FaturaCTeDetalhe::B_ReabrirClick()
         throw korva::Abort();
     }
     if (FaturaCancelada) {
-        pnlCteCad->setEnabled(false);
-        pnlFatura->setEnabled(false);
-        B_Reabrir->setEnabled(false);
-        B_Grava->setEnabled(false);
-        Grava1->setEnabled(false);
+        comandosPorSituacao();
     } else {
         try {
             fatura::ChamaFecharReabrir(alvo, 0, campo(QStringLiteral("DATA_VENCIMENTO")).asDateTime(),

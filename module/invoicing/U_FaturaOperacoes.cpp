@@ -36,9 +36,11 @@ Fatura LeFatura(double id)
         trava->open();
     }
     auto q = ConsultaTemporaria(
-        {QStringLiteral("SELECT F.ID_CTE_FATURA, F.NUMERO_FATURA, F.SITUACAO, F.CODIGO_EMPRESA, F.ID_ENTIDADE_TOMADOR,"),
+        {QStringLiteral(
+             "SELECT F.ID_CTE_FATURA, F.NUMERO_FATURA, F.SITUACAO, F.CODIGO_EMPRESA, F.ID_ENTIDADE_TOMADOR,"),
          QStringLiteral("       E.NOME TOMADOR, F.DATA_EMISSAO, F.DATA_VENCIMENTO, F.CODIGO_INSTRUCAO,"),
-         QStringLiteral("       NVL(F.SEQUENCIAL_TITULO_CONVERTIDO, 0) SEQUENCIAL_TITULO_CONVERTIDO"),
+         QStringLiteral("       NVL(F.SEQUENCIAL_TITULO_CONVERTIDO, 0) SEQUENCIAL_TITULO_CONVERTIDO,"),
+         QStringLiteral("       F.CANCELAMENTO_DATA, F.CANCELAMENTO_MOTIVO"),
          QStringLiteral("  FROM KORVA_FIS.CTE_FATURA F"),
          QStringLiteral("  LEFT JOIN KORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE_TOMADOR"),
          QStringLiteral(" WHERE F.ID_CTE_FATURA = :ID_CTE_FATURA")});
@@ -58,6 +60,8 @@ Fatura LeFatura(double id)
     f.vencimento = campo("DATA_VENCIMENTO").asDateTime();
     f.codigoInstrucao = campo("CODIGO_INSTRUCAO").asFloat();
     f.tituloConvertido = campo("SEQUENCIAL_TITULO_CONVERTIDO").asFloat();
+    f.cancelamento = campo("CANCELAMENTO_DATA").asDateTime();
+    f.motivoCancelamento = campo("CANCELAMENTO_MOTIVO").asString();
     return f;
 }
 
@@ -76,6 +80,12 @@ void ConfereAberta(const QString &situacao)
 {
     if (situacao == QLatin1String("F"))
         throw Recusa(TipoMensagem::Erro, kFechada);
+    if (situacao == QLatin1String("C"))
+        throw Recusa(TipoMensagem::Erro, kCancelada);
+}
+
+void ConfereNaoCancelada(const QString &situacao)
+{
     if (situacao == QLatin1String("C"))
         throw Recusa(TipoMensagem::Erro, kCancelada);
 }

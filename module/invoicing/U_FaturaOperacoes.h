@@ -45,6 +45,8 @@ struct Fatura {
     QDateTime vencimento;
     double codigoInstrucao = 0;
     double tituloConvertido = 0;  // 0 = none
+    QDateTime cancelamento;       // invalid unless cancelled
+    QString motivoCancelamento;
 };
 
 // Reads the invoice; refuses one that does not exist. Inside a transaction the invoice's row is locked
@@ -55,6 +57,8 @@ QString RotuloSituacao(const QString &situacao);
 
 // Refuses adding or removing CT-e unless the invoice is open.
 void ConfereAberta(const QString &situacao);
+// Refuses any change to a cancelled invoice (its remark included).
+void ConfereNaoCancelada(const QString &situacao);
 // Refuses closing ("F") or reopening ("A") a cancelled invoice, or one already in that state.
 void ConfereMudanca(const Fatura &f, const QString &alvo);
 

@@ -650,6 +650,22 @@ void TF_Fatura_CTe::MarcaSelecao(int valor)
 void TF_Fatura_CTe::atualizaSituacaoFatura(double idFatura, const QString &Situacao)
 {
     fatura::AtualizaSituacao(idFatura, Situacao);
-    if (MainTable->state() == DataSetState::Edit)
-        MainTable->fieldByName(QStringLiteral("SITUACAO")).setAsString(Situacao);
+    refrescaFatura(idFatura);
+}
+
+void TF_Fatura_CTe::refrescaFatura(double idFatura)
+{
+    if (!MainTable->active() || MainTable->isEmpty() ||
+        MainTable->fieldByName(QStringLiteral("ID_CTE_FATURA")).asFloat() != idFatura)
+        return;
+    // What the package wrote is shown as stored, not as an edit: closing the detail then asks nothing.
+    const fatura::Fatura f = fatura::LeFatura(idFatura);
+    const auto refresca = [this](const char *name, const QVariant &v) {
+        MainTable->refreshFieldValue(MainTable->fieldByName(QLatin1String(name)).index(), v);
+    };
+    refresca("SITUACAO", f.situacao);
+    refresca("DESC_SITUACAO", fatura::RotuloSituacao(f.situacao));
+    refresca("CANCELAMENTO_DATA", f.cancelamento.isValid() ? QVariant(f.cancelamento) : QVariant());
+    refresca("CANCELAMENTO_MOTIVO", f.motivoCancelamento.isEmpty() ? QVariant() : QVariant(f.motivoCancelamento));
+    refresca("SEQUENCIAL_TITULO_CONVERTIDO", f.tituloConvertido != 0 ? QVariant(f.tituloConvertido) : QVariant());
 }

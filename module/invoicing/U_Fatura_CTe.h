@@ -43,8 +43,11 @@ public:
     korva::db::Query *Q_Parametros = nullptr;
     TF_FaturaCTeDetalhe *F_FaturaCTeDetalhe = nullptr;
 
-    // Writes the state at once (not through the cached updates) and shows it in a row being edited.
+    // Writes the state at once (not through the cached updates) and shows it in the current row.
     void atualizaSituacaoFatura(double idFatura, const QString &Situacao);
+    // Shows what the invoice's package calls stored (state, cancellation, title) in the current row, in any
+    // state, without marking the row as edited.
+    void refrescaFatura(double idFatura);
     // The company chosen in the company box (0 when none).
     double EmpresaSelecionada() const;
 

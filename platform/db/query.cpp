@@ -416,6 +416,52 @@ QVariant Query::cellValue(int row, int col) const
     return m_fields[size_t(col)]->convert(m_store->raw(m_rows[size_t(row)], col));
 }
 
+void Query::storeValue(int rowId, int col, const QVariant &v)
+{
+    const Field &f = *m_fields[size_t(col)];
+    if (v.isNull()) {
+        m_store->setNull(rowId, col);
+        return;
+    }
+    switch (f.m_class) {
+    case FieldClass::Float:
+        m_store->setFloat(rowId, col, v.toDouble());
+        break;
+    case FieldClass::Integer:
+        m_store->setInt(rowId, col, v.toLongLong());
+        break;
+    case FieldClass::DateTime:
+        m_store->setFloat(rowId, col, toOraDate(v.toDateTime()));
+        break;
+    case FieldClass::Blob: {
+        const QByteArray b = v.toByteArray();
+        m_store->setBytes(rowId, col, b.constData(), int(b.size()), RowStore::Blob);
+        break;
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        m_store->setBytes(rowId, col, u.constData(), int(u.size()), RowStore::Text);
+    }
+    }
+}
+
+void Query::refreshFieldValue(int col, const QVariant &in)
+{
+    if (!m_store || m_cur < 0)
+        return;
+    const QVariant v = m_fields[size_t(col)]->convert(in);
+    const int id = m_rows[size_t(m_cur)];
+    storeValue(id, col, v);
+    // the value the edit started from and the row as read: neither an edit nor a pending update shows it
+    if (m_editBackup >= 0)
+        storeValue(m_editBackup, col, v);
+    const int orig = originalOf(id);
+    if (orig != id)
+        storeValue(orig, col, v);
+    if (!m_disabled)
+        emit rowChanged(m_cur);
+}
+
 void Query::setFieldValue(int col, const QVariant &in)
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
@@ -423,30 +469,7 @@ void Query::setFieldValue(int col, const QVariant &in)
     Field &f = *m_fields[size_t(col)];
     const QVariant v = f.convert(in);
     const int id = m_rows[size_t(m_cur)];
-    if (v.isNull()) {
-        m_store->setNull(id, col);
-    } else {
-        switch (f.m_class) {
-        case FieldClass::Float:
-            m_store->setFloat(id, col, v.toDouble());
-            break;
-        case FieldClass::Integer:
-            m_store->setInt(id, col, v.toLongLong());
-            break;
-        case FieldClass::DateTime:
-            m_store->setFloat(id, col, toOraDate(v.toDateTime()));
-            break;
-        case FieldClass::Blob: {
-            const QByteArray b = v.toByteArray();
-            m_store->setBytes(id, col, b.constData(), int(b.size()), RowStore::Blob);
-            break;
-        }
-        default: {
-            const QByteArray u = v.toString().toUtf8();
-            m_store->setBytes(id, col, u.constData(), int(u.size()), RowStore::Text);
-        }
-        }
-    }
+    storeValue(id, col, v);
     if (f.m_class == FieldClass::Blob || f.m_class == FieldClass::Memo)
         m_blobTouched[size_t(col)] = true;
     if (f.onChange)

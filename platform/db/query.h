@@ -144,6 +144,9 @@ public:
     QVariant cellValue(int row, int col) const;  // row = position in the result (0-based)
     int currentRow() const { return m_cur; }
     void setFieldValue(int col, const QVariant &v);
+    // The database changed this column of the current row behind the dataset (a stored routine): the row
+    // shows the new value, in any state, and the change is neither an edit nor a pending update.
+    void refreshFieldValue(int col, const QVariant &v);
     QVariant oldFieldValue(int col) const;
     bool blobModified(int col) const;
     void forgetDatabase();
@@ -179,6 +182,7 @@ private:
     int originalOf(int rowId) const;
     void notifyReset();
     void setState(DataSetState s);
+    void storeValue(int rowId, int col, const QVariant &v);
 
     QString m_databaseName;
     Database *m_database = nullptr;

@@ -14,9 +14,7 @@ namespace {
 
 MsgAnswer showInMessageBox(MsgKind kind, const QString &text, MsgButtons buttons, const QString &caption)
 {
-    QWidget *parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
+    QWidget *parent = ownerWindow();
     // The box is a child of the parent; should the parent die while the box runs, the box dies with it.
     QPointer<QMessageBox> box = createMessageBox(kind, text, buttons, parent, caption).release();
     runModal(box);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -38,6 +39,23 @@ private:
     QEventLoop &m_loop;
 };
 
+// Mapped, above every other window, active and with the keyboard: a modal window the clerk cannot see or reach
+// would block the window under it with no way out.
+void bringToFront(QWidget *window)
+{
+    if (!window->isVisible()) // already answered and closed
+        return;
+    window->raise();
+    window->activateWindow();
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window) {
+        QWidget *target = window->focusWidget();
+        if (!target)
+            target = window->nextInFocusChain();
+        (target && target->window() == window ? target : window)->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 int runWidgetModal(QWidget *window)
 {
     QPointer<QWidget> guarded(window);
@@ -47,6 +65,8 @@ int runWidgetModal(QWidget *window)
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
+    bringToFront(window);
+    QTimer::singleShot(0, window, [window] { bringToFront(window); });
     if (window->isVisible())
         loop.exec(QEventLoop::DialogExec);
     if (!guarded)
@@ -59,7 +79,9 @@ int runWidgetModal(QWidget *window)
 // asks, never larger than the screen.
 void placeOnScreen(QWidget *window)
 {
-    QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!parent || !parent->isVisible())
+        parent = ownerWindow();
     if (parent == window)
         parent = nullptr;
     QScreen *screen = parent ? parent->screen() : window->screen();
@@ -82,8 +104,15 @@ void placeOnScreen(QWidget *window)
 int runBlocking(QWidget *window)
 {
     placeOnScreen(window);
-    if (auto *dialog = qobject_cast<QDialog *>(window))
+    if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        // modal before it is shown, so that exec() finds it shown and modal and only runs its loop
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        bringToFront(dialog);
+        // again once its loop runs: a window hidden just before (the one that asked) hands the activation on late
+        QTimer::singleShot(0, dialog, [dialog] { bringToFront(dialog); });
         return dialog->exec();
+    }
     return runWidgetModal(window);
 }
 
@@ -94,6 +123,23 @@ ModalBackend &backend()
 }
 
 } // namespace
+
+QWidget *ownerWindow()
+{
+    // A window being hidden or a focus change in flight leave no active window, or a hidden one: a box put over
+    // it would be placed off its owner or left unmapped by the window manager.
+    const QWidget *focus = QApplication::focusWidget();
+    for (QWidget *candidate :
+         {QApplication::activeModalWidget(), focus ? focus->window() : nullptr, QApplication::activeWindow()}) {
+        if (candidate && candidate->isVisible())
+            return candidate->window();
+    }
+    QWidget *last = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            last = w;
+    return last;
+}
 
 int runModal(QWidget *window)
 {

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbmemo.h"
 #include "platform/ui/guard.h"
 #include "tests/platform/system/recordingprogram.h"
 #include "tests/support/erpfixture.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -217,6 +219,63 @@ private slots:
                 QCOMPARE(d->pnlFatura->isEnabled(), !yes);
             },
             modal);
+    }
+
+    // After a command that changed the invoice in the database the window shows what is stored and closing asks
+    // nothing; a cancelled invoice takes no edit and no path saves it (the remark typed, Esc answered "Sim").
+    void closingAfterStateCommands_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("reopened") << 5 << "reopen"
+                                  << "A"
+                                  << "Aberta";
+        QTest::newRow("closed") << 1 << "reopen"
+                                << "F+titulo"
+                                << "Fechada";
+        QTest::newRow("cancelled in the window") << 9 << "reopen"
+                                                 << "C"
+                                                 << "Cancelada";
+        QTest::newRow("cancelled before, remark typed") << 10 << "type"
+                                                        << "C"
+                                                        << "Cancelada";
+    }
+    void closingAfterStateCommands()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, command);
+        QFETCH(QString, state);
+        QFETCH(QString, shown);
+        const QVariant observacao =
+            scalar("select observacao from korva_fis.cte_fatura where id_cte_fatura = :id", {id});
+        test::MessageRecorder messages; // every question answered "Sim"
+        test::ModalDriver modal;
+        noDetalhe(
+            id,
+            [&](TF_FaturaCTeDetalhe *d) {
+                if (command == "reopen")
+                    d->B_Reabrir->click();
+                if (state == "C") {
+                    d->pgcDocumentos->setCurrentIndex(1);
+                    d->mmoObservacao->setFocus();
+                    QTest::keyClicks(d->mmoObservacao, "texto novo");
+                    QVERIFY(d->mmoObservacao->isReadOnly());
+                    QVERIFY(!d->B_Grava->isEnabled());
+                    QVERIFY(!d->L_Cancelamento->isHidden());
+                    QVERIFY(!d->L_Cancelamento->text().isEmpty());
+                } else {
+                    QVERIFY(d->B_Grava->isEnabled());
+                    QVERIFY(d->L_Cancelamento->isHidden());
+                }
+                QCOMPARE(d->L_Situacao->text(), shown);
+                messages.clear();
+            },
+            modal);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(situacao(id), state);
+        QCOMPARE(scalar("select observacao from korva_fis.cte_fatura where id_cte_fatura = :id", {id}), observacao);
     }
 
     void bankRefusalStopsAndRollsBack()

@@ -4,7 +4,11 @@
 #include "platform/ui/modal.h"
 #include "tests/support/modaldriver.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -22,6 +26,8 @@ private slots:
     void realRunnerSurvivesDeletedWindow();
     void driverRunsScriptsInOrderAndNested();
     void driverRejectsUnexpectedWindows();
+    void boxShownOverItsOwner_data();
+    void boxShownOverItsOwner();
 };
 
 void TestModal::realRunnerReturnsDialogResult()
@@ -96,6 +102,99 @@ void TestModal::driverRejectsUnexpectedWindows()
     QCOMPARE(showMessage(MsgKind::Confirmation, QStringLiteral("Excluir?"), MsgButtons::YesNo), MsgAnswer::No);
     QCOMPARE(driver.unexpected(), (QStringList{"First", "MessageDialog"}));
     QVERIFY(!first.isVisible());
+}
+
+namespace {
+
+// Asks a question when the watched window hides or when the watched control loses the focus.
+class AskOn : public QObject
+{
+public:
+    AskOn(QEvent::Type type, std::function<void()> ask) : m_type(type), m_ask(std::move(ask)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == m_type && m_ask) {
+            const auto ask = std::exchange(m_ask, nullptr);
+            ask();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_ask;
+};
+
+} // namespace
+
+void TestModal::boxShownOverItsOwner_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::newRow("while the active window goes away") << int(QEvent::Hide);
+    QTest::newRow("during a focus change") << int(QEvent::FocusOut);
+}
+
+// A question asked while another window has the focus, or while the focus moves, is a mapped window over a visible
+// owner, centred on it, active and holding the keyboard; otherwise it blocks a window the clerk cannot leave.
+void TestModal::boxShownOverItsOwner()
+{
+    QFETCH(int, event);
+    QWidget owner;
+    owner.setGeometry(80, 60, 700, 500);
+    auto *layout = new QVBoxLayout(&owner);
+    auto *first = new QLineEdit(&owner);
+    layout->addWidget(first);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QWidget other;
+    other.setGeometry(850, 600, 240, 160);
+    auto *otherEdit = new QLineEdit(&other);
+    other.show();
+    other.activateWindow();
+    otherEdit->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    bool visible = false, parentVisible = false, active = false, focused = false;
+    QPoint centre;
+    MsgAnswer answer = MsgAnswer::Ok;
+    const auto ask = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            // the window system's own activation changes are still arriving
+            QTest::qWaitFor([box] { return box->isActiveWindow(); });
+            visible = box->isVisible();
+            parentVisible = box->parentWidget() && box->parentWidget()->window()->isVisible();
+            active = box->isActiveWindow();
+            focused = QApplication::focusWidget() && QApplication::focusWidget()->window() == box;
+            centre = box->frameGeometry().center();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+            if (box->isVisible()) // the key went elsewhere: end the box anyway, the checks above tell
+                box->reject();
+        });
+        answer = showMessage(MsgKind::Confirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                             MsgButtons::YesNoCancel);
+    };
+    AskOn asker(QEvent::Type(event), ask);
+    if (event == QEvent::Hide) {
+        other.installEventFilter(&asker);
+        other.hide();
+    } else {
+        otherEdit->installEventFilter(&asker);
+        owner.activateWindow();
+        first->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return visible; }));
+    }
+    QVERIFY(visible);
+    QVERIFY(parentVisible);
+    QVERIFY(active);
+    QVERIFY(focused);
+    QCOMPARE(answer, MsgAnswer::Cancel);
+    if (event == QEvent::Hide)
+        QVERIFY2((centre - owner.frameGeometry().center()).manhattanLength() < 60,
+                 qPrintable(QStringLiteral("box centre %1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 QTEST_MAIN(TestModal)
