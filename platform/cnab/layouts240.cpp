@@ -109,12 +109,16 @@ QList<Layout> layouts240()
                    put("P", alpha("document", 63, 73)), drop("T", "nosso_numero"), put("T", num("nn_filler", 38, 39)),
                    put("T", num("nosso_numero", 40, 56)), put("T", num("nn_dv", 57, 57))});
 
-    // Bradesco: product (carteira) 38-40, zeros, nosso número (11) and its DV in P.
+    // Bradesco: product (carteira) 38-40, zeros, nosso número (11) and its DV in P and T.
     out << derive(f, QStringLiteral("237"), QStringLiteral("084"),
                   {put("file-header", num("version", 164, 166, "084")),
                    put("batch-header", num("batch_version", 14, 16, "042")), drop("P", "nosso_numero"),
                    put("P", num("wallet_number", 38, 40)), put("P", num("nn_filler", 41, 45)),
-                   put("P", num("nosso_numero", 46, 56)), put("P", alpha("nn_dv", 57, 57))});
+                   put("P", num("nosso_numero", 46, 56)), put("P", alpha("nn_dv", 57, 57)),
+                   // the return's T carries the same split: the digit may be "P", so the whole field is no number
+                   drop("T", "nosso_numero"), put("T", num("wallet_number", 38, 40)),
+                   put("T", num("nn_filler", 41, 45)), put("T", num("nosso_numero", 46, 56)),
+                   put("T", alpha("nn_dv", 57, 57))});
 
     // Itaú: agency and account of its own width, carteira + nosso número (8) + DAC, a 10-character document,
     // no interest code; the return's error codes take 214-221 and the liquidation channel 222-223.

@@ -54,6 +54,7 @@ void syncSequences(Connection &c)
         {"korva_fin.sq_titulo_receber", "KORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
         {"korva_fin.sq_titulo_receber_baixa", "KORVA_FIN.TITULO_RECEBER_BAIXA", "SEQUENCIAL_BAIXA"},
         {"korva_fin.sq_instrucao_titulo", "KORVA_FIN.INSTRUCAO_TITULO", "SEQUENCIAL_INSTRUCAO_RECEBER"},
+        {"korva_fin.sq_remessa_cobranca", "KORVA_FIN.REMESSA_COBRANCA", "SEQUENCIAL_REMESSA"},
     };
     const bool server = c.engineKind() == korva::db::EngineKind::PostgreSQL;
     for (const auto &f : feeds) {

@@ -196,6 +196,32 @@ void loadBanks(Connection &c)
                                                  : QVariant()},
                 {"GERAR_OBS_PADRAO_VARIAVEIS", 1}});
     }
+    // Registered collection through bank files: layout, agreement as each bank wrote it, last NSA used.
+    struct Collection
+    {
+        int account, layout;
+        const char *agreement, *variation;
+        int lastNsa;
+        const char *pixKey;
+    };
+    const Collection collection[] = {
+        {1, 240, "1200037", "019", 41, nullptr},
+        {2, 400, nullptr, nullptr, 12, "18939969000198"},
+        {3, 240, nullptr, nullptr, 7, nullptr},
+        {4, 240, "341200000062871", nullptr, 103, nullptr},
+        {5, 400, "00000000000004512237", nullptr, 215, nullptr},
+        {7, 240, "517203", nullptr, 9, nullptr},
+        {8, 240, nullptr, nullptr, 33, nullptr},
+        {10, 240, nullptr, nullptr, 0, nullptr},
+    };
+    for (const Collection &k : collection)
+        insert(c, "KORVA_FIN.CONTA_COBRANCA",
+               {{"SEQUENCIAL_CONTA_CORRENTE", k.account},
+                {"LAYOUT", k.layout},
+                {"CONVENIO", k.agreement ? QVariant(k.agreement) : QVariant()},
+                {"VARIACAO_CARTEIRA", k.variation ? QVariant(k.variation) : QVariant()},
+                {"ULTIMO_NSA", k.lastNsa},
+                {"CHAVE_PIX", k.pixKey ? QVariant(k.pixKey) : QVariant()}});
     const int defaults[][2] = {{1, 1}, {33, 4}, {104, 7}, {237, 5}, {341, 2}, {756, 8}};
     for (const auto &d : defaults)
         c.exec(QStringLiteral("UPDATE KORVA_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = :c WHERE CODIGO_BANCO = :b"),

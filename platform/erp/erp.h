@@ -26,6 +26,10 @@ void registerRoutines();
 // Creates the tables, views, indexes, triggers and sequences on an empty database.
 void createSchema(korva::db::Connection &c);
 
+// The bank-file tables (remittances, returns, an account's collection settings): whether the database has
+// them, and their creation on a database of an earlier version (one transaction; idempotent).
+bool hasBankFileTables(korva::db::Connection &c);
+void upgradeBankFiles(korva::db::Connection &c);
 // Refuses, with korva::Error, a path that is not an existing file holding the ERP schema. Reads the file
 // without changing it: opening a connection on another program's file would convert it.
 void requireErpDatabase(const QString &path);

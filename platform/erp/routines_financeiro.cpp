@@ -161,8 +161,47 @@ QVariant parcela(Connection &c, const QVariantList &a)
 
 } // namespace
 
+// A payment received for a title (a bank's return, a cashier): one settlement of type 'R' dated the day it
+// was paid; the title is settled on that day when nothing stays open. The title is locked as it is read, so
+// two payments applied at once never settle more than it owes.
+QVariant baixaRecebimento(Connection &c, const QVariantList &a)
+{
+    const double seq = num(a.value(0), -1);
+    const double data = std::floor(num(a.value(1), today(c)));
+    const double valor = round2(num(a.value(2)));
+    const QVariantHash t = row(c,
+                               QStringLiteral("SELECT NUMERO_TITULO, VALOR, DATA_BAIXA FROM KORVA_FIN.TITULO_RECEBER "
+                                              "WHERE SEQUENCIAL_TITULO_RECEBER = :s FOR UPDATE"),
+                               {seq});
+    if (t.isEmpty())
+        raiseApp(20020, QStringLiteral("Título a receber %1 não encontrado.").arg(numberText(seq)));
+    const QString numero = t.value("NUMERO_TITULO").toString();
+    if (!isNull(t.value("DATA_BAIXA")))
+        raiseApp(20030, QStringLiteral("O título %1 já está baixado.").arg(numero));
+    if (!(valor > 0))
+        raiseApp(20031, QStringLiteral("O valor recebido do título %1 deve ser maior que zero.").arg(numero));
+    const double aberto = round2(
+        num(t.value("VALOR")) -
+        num(scalar(c,
+                   QStringLiteral("SELECT NVL(SUM(VALOR), 0) FROM KORVA_FIN.TITULO_RECEBER_BAIXA "
+                                  "WHERE SEQUENCIAL_TITULO_RECEBER = :s"),
+                   {seq})));
+    if (valor > aberto + 0.005)
+        raiseApp(20032, QStringLiteral("O valor recebido (%1) é maior que o saldo do título %2 (%3).")
+                            .arg(numberText(valor), numero, numberText(aberto)));
+    c.exec(QStringLiteral("INSERT INTO KORVA_FIN.TITULO_RECEBER_BAIXA "
+                          "(SEQUENCIAL_BAIXA, SEQUENCIAL_TITULO_RECEBER, DATA_BAIXA, VALOR, TIPO) "
+                          "VALUES (KORVA_FIN.SQ_TITULO_RECEBER_BAIXA.NEXTVAL, :t, :d, :v, 'R')"),
+           {seq, data, valor});
+    if (aberto - valor < 0.005)
+        c.exec(QStringLiteral("UPDATE KORVA_FIN.TITULO_RECEBER SET DATA_BAIXA = :d WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+               {data, seq});
+    return {};
+}
+
 void registerFinanceiroRoutines()
 {
+    addIfMissing(QStringLiteral("korva_fin.pkg_titulo_receber.baixa_recebimento"), 3, 3, baixaRecebimento);
     addIfMissing(QStringLiteral("korva_fin.pkg_titulo_receber.geranossonumero"), 1, 1, geraNossoNumero);
     addReader(QStringLiteral("korva_fin.pkg_titulo_receber.valor_aberto"), 1, 2, valorAberto);
     addReader(QStringLiteral("korva_fin.pkg_titulo_receber.valor_atualizado"), 1, 2, valorAtualizado);

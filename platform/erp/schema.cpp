@@ -31,6 +31,7 @@ void createSchema(korva::db::Connection &c)
         c.startTransaction();
     try {
         runScript(c, script(QStringLiteral("schema.sql")));
+        runScript(c, script(QStringLiteral("bankfiles.sql")));
         // the server's bodies of the routines queries call (SQLite calls the C++ ones)
         runScript(c, script(QStringLiteral("routines_postgresql.sql")));
     } catch (...) {
@@ -40,6 +41,33 @@ void createSchema(korva::db::Connection &c)
     }
     if (own)
         c.commit();
+}
+
+bool hasBankFileTables(korva::db::Connection &c)
+{
+    try {
+        c.exec(QStringLiteral("SELECT 1 FROM KORVA_FIN.RETORNO_COBRANCA_ITEM WHERE 1 = 0"));
+        return true;
+    } catch (const korva::DatabaseError &) {
+        // the engine's way of saying the table is missing; any other fault shows again below
+        return false;
+    }
+}
+
+void upgradeBankFiles(korva::db::Connection &c)
+{
+    if (hasBankFileTables(c))
+        return;
+    // The transaction holds the write lock from its start: a second session waits here, then finds the tables.
+    c.startTransaction();
+    try {
+        if (!hasBankFileTables(c))
+            runScript(c, script(QStringLiteral("bankfiles.sql")));
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
 }
 
 void requireErpDatabase(const QString &path)

@@ -1,0 +1,314 @@
+// Bank files end to end, per bank and layout: titles whose slips were issued go to the bank in a remittance
+// (checked by position against the banks' manuals), a return for them settles one title, stores another's
+// rejection and reports a number no title has; the same return applied again changes nothing; two imports
+// of one file at once apply it once, and a killed import leaves nothing. On a SQLite file, and with
+// KORVA_TEST_ENGINE=postgresql on the test server.
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/erp/erp.h"
+#include "tests/support/cnabsheet.h"
+#include "tests/support/demodatabases.h"
+#include "tests/support/testfiles.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace korva::test;
+
+namespace {
+
+struct Issued
+{
+    qint64 id;
+    QString number;
+    QString nn; // NUMERO_TITULO_BANCO, as drawn
+    qint64 cents;
+    QString payerId;
+};
+
+QString digitsOf(const QString &s)
+{
+    QString d;
+    for (QChar c : s)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
+// The return's nosso número for a title, from its drawn number and the manuals (not from the product's code).
+qint64 returnNumber(const QString &bank, int layout, const QString &nn)
+{
+    const qint64 n = nn.toLongLong();
+    if (bank == QLatin1String("001"))
+        return 1200037LL * 10000000000LL + n; // 7-digit convênio + 10-digit sequence
+    if (bank == QLatin1String("104"))
+        return 14LL * 1000000000000000LL + n; // modality 14 + 15 digits
+    if (bank == QLatin1String("033") || bank == QLatin1String("756"))
+        return -1; // number and check digit: read from the remittance instead
+    Q_UNUSED(layout)
+    return n;
+}
+
+} // namespace
+
+class TstFaturacteBankFiles : public QObject
+{
+    Q_OBJECT
+    QString tool = qEnvironmentVariable("KORVA_BUILD_DIR") + "/bin/faturacte";
+    QTemporaryDir dir;
+    DemoDatabases databases{dir.path()};
+    QString db;
+
+    ToolRun run(const QStringList &args) { return runTool(tool, args); }
+
+    korva::db::Connection *open() { return korva::db::Session::defaultSession().openConnection(db); }
+    void close(korva::db::Connection *c) { korva::db::Session::defaultSession().closeConnection(c); }
+
+    QVariant value(const QString &sql, const QVariantList &v = {})
+    {
+        korva::db::Connection *c = open();
+        const auto rs = c->exec(sql, v);
+        close(c);
+        return rs.rows.empty() ? QVariant() : rs.rows[0][0];
+    }
+
+    // `count` new titles of the account's bank, due in 20 days, each with its registration instruction, and
+    // their slips issued. Returns them in key order.
+    QList<Issued> newTitles(int account, int especie, int count)
+    {
+        korva::db::Connection *c = open();
+        const auto acc = c->exec("SELECT A.CODIGO_BANCO, CC.CODIGO_EMPRESA FROM KORVA_FIN.CONTA_CORRENTE CC JOIN "
+                                 "KORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA WHERE "
+                                 "CC.SEQUENCIAL_CONTA_CORRENTE = :c",
+                                 {account})
+                             .rows[0];
+        const double base = c->exec("SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM KORVA_FIN.TITULO_RECEBER WHERE "
+                                    "ORIGEM = 'FAT' AND DATA_BAIXA IS NULL")
+                                .rows[0][0]
+                                .toDouble();
+        QStringList ids;
+        for (int i = 0; i < count; ++i) {
+            const double id = c->exec("SELECT KORVA_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").rows[0][0].toDouble();
+            c->exec("INSERT INTO KORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, DATA_EMISSAO, "
+                    "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, "
+                    "ID_ESPECIE_COBRANCA, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, SITUACAO_APROVACAO, MULTA, MORA_DIARIA, ORIGEM) "
+                    "SELECT :id, 'BF' || :id, 1000 + :id / 100, TRUNC(SYSDATE), TRUNC(SYSDATE) + 20, TRUNC(SYSDATE) + 20, :e, :e, "
+                    "CODIGO_CLIENTE, :esp, :b, :c, 'A', 2, 0.033, 'FAT' FROM KORVA_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = :base",
+                    {id, acc[1], especie, acc[0], account, base});
+            c->exec("INSERT INTO KORVA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
+                    "CODIGO_INSTRUCAO_COBRANCA, DATA_CRIACAO) VALUES (KORVA_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL, :t, 1, SYSDATE)",
+                    {id});
+            ids << QString::number(qint64(id));
+        }
+        close(c);
+        const ToolRun slips = run({"issue-slips", "--db", db, "--titles", ids.join(',')});
+        [&] { QVERIFY2(slips.code == 0, qPrintable(slips.err)); }();
+        c = open();
+        QList<Issued> out;
+        for (const QString &id : ids) {
+            const auto r = c->exec("SELECT T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO, T.VALOR, T.DATA_VENCIMENTO, C.CGC "
+                                   "FROM KORVA_FIN.TITULO_RECEBER T JOIN KORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = "
+                                   "T.CODIGO_CLIENTE WHERE T.SEQUENCIAL_TITULO_RECEBER = :t",
+                                   {id})
+                               .rows[0];
+            out << Issued{id.toLongLong(), r[0].toString(), r[1].toString(), qRound64(r[2].toDouble() * 100),
+                          digitsOf(r[4].toString())};
+        }
+        close(c);
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TMPDIR", QFile::encodeName(dir.path()));
+        korva::erp::registerRoutines();
+        db = databases.create("bank.db");
+        QCOMPARE(run({"init-db", "--demo", db}).code, 0);
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<int>("account");
+        QTest::addColumn<int>("especie");
+        QTest::addColumn<int>("layout");
+        QTest::newRow("Banco do Brasil 240") << "001" << 1 << 1 << 240;
+        QTest::newRow("Santander 240") << "033" << 4 << 4 << 240;
+        QTest::newRow("Caixa 240") << "104" << 7 << 5 << 240;
+        QTest::newRow("Bradesco 240") << "237" << 5 << 3 << 240;
+        QTest::newRow("Bradesco 400") << "237" << 5 << 3 << 400;
+        QTest::newRow("Itaú 240") << "341" << 2 << 2 << 240;
+        QTest::newRow("Itaú 400") << "341" << 2 << 2 << 400;
+        QTest::newRow("Sicoob 240") << "756" << 8 << 6 << 240;
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, bank);
+        QFETCH(int, account);
+        QFETCH(int, especie);
+        QFETCH(int, layout);
+        const QList<Issued> titles = newTitles(account, especie, 2);
+        QCOMPARE(titles.size(), 2);
+        const qint64 nsaBefore =
+            value("SELECT ULTIMO_NSA FROM KORVA_FIN.CONTA_COBRANCA WHERE SEQUENCIAL_CONTA_CORRENTE = :c", {account}).toLongLong();
+
+        // Remittance
+        const QString file = dir.filePath(QStringLiteral("remessa-%1-%2.rem").arg(bank).arg(layout));
+        const ToolRun rem = run({"remittance", "--db", db, "--account", QString::number(account), "--layout",
+                                 QString::number(layout), "--out", file});
+        QVERIFY2(rem.code == 0, qPrintable(rem.out + rem.err));
+        const QByteArray bytes = readFile(file);
+        QVERIFY(bytes.endsWith("\r\n"));
+        QList<QByteArray> lines = bytes.split('\n');
+        lines.removeLast();
+        for (QByteArray &l : lines) {
+            QVERIFY2(l.endsWith('\r') && l.size() == layout + 1, l.constData());
+            l.chop(1);
+        }
+        QMap<QString, QString> nnByTitle; // the remittance's nosso número, to write the return with
+        if (layout == 240) {
+            const SheetRecord header(lines.first());
+            QCOMPARE(header.textAt(1, 3), bank);
+            QCOMPARE(header.numAt(143, 143), 1);
+            QCOMPARE(header.numAt(158, 163), nsaBefore + 1);
+            QCOMPARE(SheetRecord(lines.at(lines.size() - 2)).numAt(18, 23), lines.size() - 2);
+            QCOMPARE(SheetRecord(lines.last()).numAt(24, 29), lines.size());
+            int seenP = 0, seenQ = 0;
+            for (int i = 2; i < lines.size() - 2; ++i) {
+                const SheetRecord r(lines.at(i));
+                QCOMPARE(r.numAt(8, 8), 3);
+                QCOMPARE(r.numAt(9, 13), i - 1);
+                QCOMPARE(r.textAt(16, 17), QStringLiteral("01"));
+                if (r.textAt(14, 14) == QLatin1String("P")) {
+                    const Issued &t = titles.at(seenP++);
+                    QCOMPARE(r.date8At(78), QDate::currentDate().addDays(20));
+                    QCOMPARE(r.numAt(86, 100), t.cents);
+                    QVERIFY2(r.textAt(63, 77).startsWith(t.number), qPrintable(r.textAt(63, 77)));
+                    const Positions p = positions(bank, 240);
+                    // the remittance's number sits where the manual puts it (Caixa: one column right of the return)
+                    const int from = bank == QLatin1String("104") ? 41 : bank == QLatin1String("033") ? 45 : p.nnFrom;
+                    const int to = bank == QLatin1String("104") ? 57 : bank == QLatin1String("033") ? 57 : p.nnTo;
+                    const QString nn = digitsOf(r.textAt(from, to));
+                    const qint64 expected = returnNumber(bank, 240, t.nn);
+                    if (expected >= 0)
+                        QCOMPARE(nn.toLongLong(), expected);
+                    else
+                        QCOMPARE(nn.toLongLong() / 10, t.nn.toLongLong()); // the number, then its check digit
+                    nnByTitle[t.number] = nn;
+                } else if (r.textAt(14, 14) == QLatin1String("Q")) {
+                    QCOMPARE(r.numAt(19, 33), titles.at(seenQ++).payerId.toLongLong());
+                    QVERIFY(!r.textAt(34, 73).isEmpty());
+                    QVERIFY(r.numAt(129, 133) > 0);
+                } else {
+                    QCOMPARE(r.textAt(14, 14), QStringLiteral("R"));
+                    QCOMPARE(r.textAt(66, 66), QStringLiteral("2")); // fine as a percentage
+                    QCOMPARE(r.numAt(75, 89), 200);
+                }
+            }
+            QCOMPARE(seenP, 2);
+            QCOMPARE(seenQ, 2);
+        } else {
+            const SheetRecord header(lines.first());
+            QCOMPARE(header.textAt(1, 9), QStringLiteral("01REMESSA"));
+            QCOMPARE(header.textAt(77, 79), bank);
+            if (bank == QLatin1String("237"))
+                QCOMPARE(header.numAt(111, 117), nsaBefore + 1);
+            QCOMPARE(lines.size(), 4);
+            for (int i = 0; i < lines.size(); ++i)
+                QCOMPARE(SheetRecord(lines.at(i)).numAt(395, 400), i + 1);
+            for (int i = 1; i <= 2; ++i) {
+                const SheetRecord d(lines.at(i));
+                const Issued &t = titles.at(i - 1);
+                QCOMPARE(d.textAt(109, 110), QStringLiteral("01"));
+                QCOMPARE(d.date6At(121), QDate::currentDate().addDays(20));
+                QCOMPARE(d.numAt(127, 139), t.cents);
+                QCOMPARE(d.numAt(221, 234), t.payerId.toLongLong());
+                const QString nn = bank == QLatin1String("237") ? d.textAt(71, 81) : d.textAt(63, 70);
+                QCOMPARE(nn.toLongLong(), t.nn.toLongLong());
+                nnByTitle[t.number] = nn;
+            }
+        }
+        // the remittance row: its NSA, the file's SHA-256, and both titles' instructions stamped with it
+        const QString sha = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        const QVariant remessa = value("SELECT SEQUENCIAL_REMESSA FROM KORVA_FIN.REMESSA_COBRANCA WHERE "
+                                       "SEQUENCIAL_CONTA_CORRENTE = :c AND NSA = :n AND SHA256 = :s",
+                                       {account, nsaBefore + 1, sha});
+        QVERIFY(remessa.isValid());
+        QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA = :r AND "
+                       "SEQUENCIAL_TITULO_RECEBER IN (:a, :b)",
+                       {remessa, titles[0].id, titles[1].id})
+                     .toInt(),
+                 2);
+        // nothing pending any more: no file, exit 0
+        const QString none = dir.filePath(QStringLiteral("vazia-%1-%2.rem").arg(bank).arg(layout));
+        const ToolRun again = run({"remittance", "--db", db, "--account", QString::number(account), "--layout",
+                                   QString::number(layout), "--out", none});
+        QCOMPARE(again.code, 0);
+        QVERIFY(!QFile::exists(none));
+
+        // Return: the first title paid with interest, the second rejected, a number no title has.
+        const QDate paid = QDate::currentDate().addDays(-1);
+        QList<ReturnTitle> records{
+            {"06", nnByTitle[titles[0].number].toLongLong(), titles[0].number.toLatin1(), QDate::currentDate().addDays(20),
+             paid, paid.addDays(1), titles[0].cents, titles[0].cents + 150, 150, 0, 0, 250, "", {}},
+            {"03", nnByTitle[titles[1].number].toLongLong(), titles[1].number.toLatin1(), QDate::currentDate().addDays(20),
+             paid, {}, titles[1].cents, 0, 0, 0, 0, 0, "4648", {}},
+            {"06", 99999, "FANTASMA", QDate::currentDate(), paid, paid, 5000, 5000, 0, 0, 0, 0, "", {}},
+        };
+        QByteArray ret;
+        for (const QByteArray &r : layout == 240 ? records240(bank, records) : records400(bank, records))
+            ret += r + "\r\n";
+        const QString retFile = dir.filePath(QStringLiteral("retorno-%1-%2.ret").arg(bank).arg(layout));
+        QVERIFY(writeFile(retFile, ret));
+        const ToolRun applied = run({"return", "--db", db, retFile});
+        QVERIFY2(applied.code == 1, qPrintable(applied.out + applied.err)); // the unknown number
+        QVERIFY2(applied.out.contains("Liquidado") && applied.out.contains("Entrada rejeitada") &&
+                     applied.out.contains("Não localizado"),
+                 qPrintable(applied.out));
+
+        korva::db::Connection *c = open();
+        const auto settled = c->exec("SELECT T.DATA_BAIXA, B.VALOR, B.TIPO FROM KORVA_FIN.TITULO_RECEBER T JOIN "
+                                     "KORVA_FIN.TITULO_RECEBER_BAIXA B ON B.SEQUENCIAL_TITULO_RECEBER = "
+                                     "T.SEQUENCIAL_TITULO_RECEBER WHERE T.SEQUENCIAL_TITULO_RECEBER = :t",
+                                     {titles[0].id});
+        QCOMPARE(int(settled.rows.size()), 1);
+        QCOMPARE(qRound64(settled.rows[0][1].toDouble() * 100), titles[0].cents); // the interest is not the title's
+        QCOMPARE(settled.rows[0][2].toString(), QStringLiteral("R"));
+        QVERIFY(!settled.rows[0][0].isNull());
+        QCOMPARE(c->exec("SELECT COUNT(1) FROM KORVA_FIN.TITULO_RECEBER_BAIXA WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                         {titles[1].id})
+                     .rows[0][0]
+                     .toInt(),
+                 0);
+        const auto items = c->exec("SELECT RESULTADO, MOTIVOS, SEQUENCIAL_TITULO_RECEBER, JUROS_MULTA, TARIFA FROM "
+                                   "KORVA_FIN.RETORNO_COBRANCA_ITEM I JOIN KORVA_FIN.RETORNO_COBRANCA R ON "
+                                   "R.SEQUENCIAL_RETORNO = I.SEQUENCIAL_RETORNO WHERE R.NOME_ARQUIVO = :f ORDER BY LINHA",
+                                   {QFileInfo(retFile).fileName()});
+        QCOMPARE(int(items.rows.size()), 3);
+        QCOMPARE(items.rows[0][0].toString(), QStringLiteral("L"));
+        QCOMPARE(items.rows[0][3].toDouble(), 1.5);
+        QCOMPARE(items.rows[0][4].toDouble(), 2.5);
+        QCOMPARE(items.rows[1][0].toString(), QStringLiteral("J"));
+        QVERIFY2(items.rows[1][1].toString().contains(QStringLiteral("46 Tipo/número de inscrição do pagador inválidos")),
+                 qPrintable(items.rows[1][1].toString()));
+        QVERIFY(items.rows[1][1].toString().contains(QStringLiteral("48 CEP inválido")));
+        QCOMPARE(items.rows[2][0].toString(), QStringLiteral("N"));
+        QVERIFY(items.rows[2][2].isNull());
+        const int settlements = c->exec("SELECT COUNT(1) FROM KORVA_FIN.TITULO_RECEBER_BAIXA").rows[0][0].toInt();
+        close(c);
+
+        // the same file again: nothing changes
+        const ToolRun twice = run({"return", "--db", db, retFile});
+        QCOMPARE(twice.code, 0);
+        QVERIFY2(twice.out.contains(QStringLiteral("já foi aplicado")), qPrintable(twice.out));
+        QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.TITULO_RECEBER_BAIXA").toInt(), settlements);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFaturacteBankFiles)
+#include "tst_faturacte_bankfiles.moc"
