@@ -46,6 +46,19 @@ QDate dayOf(const QVariant &v)
     return ok ? korva::db::fromOraDate(d).date() : QDate();
 }
 
+QDateTime timeOf(const QVariant &v)
+{
+    if (isNull(v))
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? korva::db::fromOraDate(d) : QDateTime();
+}
+
 double dayNumber(const QDate &d)
 {
     return korva::db::toOraDate(d);

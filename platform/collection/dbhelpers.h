@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QVariant>
 
 #pragma GCC visibility push(hidden)
@@ -16,6 +17,7 @@ bool isNull(const QVariant &v);
 QString text(const QVariant &v); // trimmed; null gives ""
 // A DATE column's day (the layer hands days since 1899-12-30); null gives a null QDate.
 QDate dayOf(const QVariant &v);
+QDateTime timeOf(const QVariant &v);
 double dayNumber(const QDate &d);
 // Amounts in whole cents, rounded once.
 qint64 centsOf(const QVariant &v);

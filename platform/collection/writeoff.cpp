@@ -2,7 +2,10 @@
 
 #include "platform/collection/dbhelpers.h"
 #include "platform/db/connection.h"
+#include "platform/db/oradate.h"
 #include "platform/errors.h"
+
+#include <algorithm>
 
 namespace korva::collection {
 
@@ -50,10 +53,12 @@ WriteoffRequest requestWriteoff(korva::db::Connection &c, qint64 titleId)
             throw Error(QStringLiteral("O título %1 já tem pedido de baixa.").arg(w.titleNumber));
         w.instructionId = qint64(nextval(c, QStringLiteral("KORVA_FIN.SQ_INSTRUCAO_TITULO")));
         // Later than the registration by construction: the cancel check compares the two.
+        const QDateTime now = timeOf(scalarOf(c, QStringLiteral("SELECT SYSDATE FROM DUAL")));
+        const QDateTime after = timeOf(registered).addSecs(1);
         c.exec(QStringLiteral("INSERT INTO KORVA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
                               "SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA_CRIACAO, COMPLEMENTO) "
-                              "VALUES (:i, :t, :code, GREATEST(SYSDATE, :reg + 1 / 86400), 'PEDIDO DE BAIXA')"),
-               {w.instructionId, titleId, cancelCode, registered});
+                              "VALUES (:i, :t, :code, :d, 'PEDIDO DE BAIXA')"),
+               {w.instructionId, titleId, cancelCode, korva::db::toOraDate(std::max(now, after))});
         w.sentByFile = scalarOf(c,
                                 QStringLiteral("SELECT COUNT(1) FROM KORVA_FIN.INSTRUCAO_BANCO WHERE "
                                                "CODIGO_INSTRUCAO_COBRANCA = :code AND CODIGO_BANCO = :b AND NAO_ENVIAR = 1"),

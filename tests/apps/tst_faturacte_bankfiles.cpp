@@ -308,6 +308,125 @@ private slots:
         QVERIFY2(twice.out.contains(QStringLiteral("já foi aplicado")), qPrintable(twice.out));
         QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.TITULO_RECEBER_BAIXA").toInt(), settlements);
     }
+
+    void whatTheBankWouldRefuseStaysOut()
+    {
+        const QList<Issued> titles = newTitles(1, 1, 3);
+        korva::db::Connection *c = open();
+        // one overdue by now, one whose payer has no CNPJ, and one without its slip yet
+        c->exec("UPDATE KORVA_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TRUNC(SYSDATE) - 1 WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                {titles[0].id});
+        c->exec("INSERT INTO KORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, BAIRRO, CEP) SELECT 999999, "
+                "C.RAZAO_SOCIAL, C.ENDERECO, C.NUMERO, C.BAIRRO, C.CEP FROM KORVA_FIN.CLIENTE C JOIN KORVA_FIN.TITULO_RECEBER T "
+                "ON T.CODIGO_CLIENTE = C.CODIGO_CLIENTE WHERE T.SEQUENCIAL_TITULO_RECEBER = :t",
+                {titles[1].id});
+        c->exec("UPDATE KORVA_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 999999 WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                {titles[1].id});
+        c->exec("UPDATE KORVA_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL_BOLETO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                {titles[2].id});
+        close(c);
+        const QString file = dir.filePath("recusas.rem");
+        const ToolRun r = run({"remittance", "--db", db, "--account", "1", "--out", file});
+        QCOMPARE(r.code, 0);
+        for (int i = 0; i < 3; ++i) {
+            const char *why[] = {"já passou", "CPF/CNPJ do pagador ausente", "aguardando a emissão do boleto"};
+            const QRegularExpression line(QStringLiteral("título %1 \\(instrução \\d+\\): [^\n]*%2").arg(titles[i].number, why[i]));
+            QVERIFY2(line.match(r.err).hasMatch(), qPrintable(r.err));
+        }
+        QVERIFY(!QFile::exists(file)); // nothing else was pending on the account
+        QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA IS NOT NULL AND "
+                       "SEQUENCIAL_TITULO_RECEBER IN (:a, :b, :c)",
+                       {titles[0].id, titles[1].id, titles[2].id})
+                     .toInt(),
+                 0);
+    }
+
+    void writeOffRequestGoesInTheNextRemittance()
+    {
+        const QList<Issued> titles = newTitles(4, 4, 1);
+        const QString id = QString::number(titles[0].id);
+        // not registered yet: nothing to ask
+        ToolRun w = run({"request-writeoff", "--db", db, "--title", id});
+        QCOMPARE(w.code, 1);
+        QVERIFY2(w.err.contains("não foi registrado no banco"), qPrintable(w.err));
+        QCOMPARE(run({"remittance", "--db", db, "--account", "4", "--out", dir.filePath("registro.rem")}).code, 0);
+        w = run({"request-writeoff", "--db", db, "--title", id});
+        QVERIFY2(w.code == 0 && w.out.contains("próxima remessa"), qPrintable(w.out + w.err));
+        w = run({"request-writeoff", "--db", db, "--title", id});
+        QCOMPARE(w.code, 1);
+        QVERIFY2(w.err.contains("já tem pedido de baixa"), qPrintable(w.err));
+        const QString file = dir.filePath("baixa.rem");
+        QCOMPARE(run({"remittance", "--db", db, "--account", "4", "--out", file}).code, 0);
+        QList<QByteArray> lines = readFile(file).split('\n');
+        QCOMPARE(lines.size(), 6); // header, batch header, P, batch trailer, file trailer, and the end
+        const SheetRecord p(lines.at(2).chopped(1));
+        QCOMPARE(p.textAt(14, 14), QStringLiteral("P"));
+        QCOMPARE(p.textAt(16, 17), QStringLiteral("02")); // pedido de baixa
+        QCOMPARE(p.numAt(45, 57) / 10, titles[0].nn.toLongLong());
+    }
+
+    // Liquidations of many titles: a killed import leaves nothing; two imports of the file at once apply it once.
+    void killedAndConcurrentImports()
+    {
+        const int n = 1500;
+        const QList<Issued> titles = newTitles(5, 3, n);
+        QCOMPARE(titles.size(), n);
+        QList<ReturnTitle> records;
+        for (const Issued &t : titles)
+            records << ReturnTitle{"06", t.nn.toLongLong(), t.number.toLatin1(), QDate::currentDate().addDays(20),
+                                   QDate::currentDate(), QDate::currentDate(), t.cents, t.cents, 0, 0, 0, 0, "", {}};
+        QByteArray ret;
+        for (const QByteArray &r : records400("237", records))
+            ret += r + "\r\n";
+        const QString file = dir.filePath("muitos.ret");
+        QVERIFY(writeFile(file, ret));
+        const auto settled = [&] {
+            return value("SELECT COUNT(1) FROM KORVA_FIN.TITULO_RECEBER_BAIXA B JOIN KORVA_FIN.TITULO_RECEBER T ON "
+                         "T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER WHERE T.NUMERO_TITULO LIKE 'BF%' "
+                         "AND T.SEQUENCIAL_CONTA_CORRENTE = 5 AND T.SEQUENCIAL_TITULO_RECEBER >= :first",
+                         {titles.first().id})
+                .toInt();
+        };
+
+        // The killed import reads a long file (every title paid twenty times over), so that it is surely half way.
+        QList<ReturnTitle> longer;
+        for (int i = 0; i < 20; ++i)
+            longer += records;
+        QByteArray longRet;
+        for (const QByteArray &r : records400("237", longer))
+            longRet += r + "\r\n";
+        const QString longFile = dir.filePath("longo.ret");
+        QVERIFY(writeFile(longFile, longRet));
+        QProcess killed;
+        killed.start(tool, {"return", "--db", db, longFile});
+        QVERIFY(killed.waitForStarted());
+        // kill -9 once the import has worked a little while (its CPU time, not the clock's)
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(killed.processId());
+        QElapsedTimer clock;
+        clock.start();
+        while (killed.state() == QProcess::Running && clock.elapsed() < 1500) {
+            const QList<QByteArray> f = readFile(stat).split(' ');
+            if (f.size() > 14 && f.at(13).toLongLong() + f.at(14).toLongLong() >= 40)
+                break;
+            QTest::qSleep(5);
+        }
+        QVERIFY2(killed.state() == QProcess::Running, "the import ended before it could be killed");
+        killed.kill();
+        killed.waitForFinished();
+        QCOMPARE(settled(), 0);
+        QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.RETORNO_COBRANCA WHERE NOME_ARQUIVO = 'longo.ret'").toInt(), 0);
+
+        QProcess a, b;
+        a.start(tool, {"return", "--db", db, file});
+        b.start(tool, {"return", "--db", db, file});
+        QVERIFY(a.waitForFinished(240000) && b.waitForFinished(240000));
+        const QString outA = QString::fromUtf8(a.readAllStandardOutput()), outB = QString::fromUtf8(b.readAllStandardOutput());
+        const QString errs = QString::fromUtf8(a.readAllStandardError() + b.readAllStandardError());
+        QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, qPrintable(errs));
+        QVERIFY2(outA.contains("já foi aplicado") != outB.contains("já foi aplicado"), qPrintable(outA.right(300) + outB.right(300)));
+        QCOMPARE(settled(), n);
+        QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.RETORNO_COBRANCA WHERE NOME_ARQUIVO = 'muitos.ret'").toInt(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstFaturacteBankFiles)
