@@ -17,7 +17,8 @@
 namespace faturacte {
 namespace {
 
-const char *const kUsage = "usage: faturacte issue-slips --db DB --titles N[,N...] [--out FILE.pdf] [--send]";
+const char *const kUsage =
+    "usage: faturacte issue-slips --db DB --titles N[,N...] [--out FILE.pdf] [--send] [--reissue REASON]";
 
 QString umaLinha(QString texto)
 {
@@ -32,7 +33,12 @@ int run(const QStringList &arguments)
     const QString lista = takeOption(args, QStringLiteral("--titles"));
     const QString saida = takeOption(args, QStringLiteral("--out"));
     const bool enviar = takeFlag(args, QStringLiteral("--send"));
+    // A slip issued again (new data for it, a lost copy): a new stored version with its reason; the earlier one
+    // stays, and so does the nosso número.
+    const QString motivo = takeOption(args, QStringLiteral("--reissue"));
     rejectUnknownOptions(args);
+    if (arguments.contains(QStringLiteral("--reissue")) && motivo.trimmed().isEmpty())
+        throw UsageError("--reissue needs the reason");
     if (file.isEmpty() || lista.isEmpty() || !args.isEmpty())
         throw UsageError(kUsage);
     const QList<qlonglong> pedidos = parseIdList(lista, QStringLiteral("--titles"));
@@ -79,7 +85,8 @@ int run(const QStringList &arguments)
     boleto::GeracaoBoleto geracao(boleto::Configuracao::le(), ambiente);
     boleto::ParametrosGeracao p;
     p.dataBase = QDateTime(DataHoraServidor().date(), QTime());
-    p.regerar = false;
+    p.regerar = !motivo.isEmpty();
+    p.justificativa = motivo.trimmed().left(255);
     p.enviar = enviar;
     bool parou = false;
     try {
@@ -113,7 +120,8 @@ int run(const QStringList &arguments)
 
 const Registration registration(
     {QStringLiteral("issue-slips"),
-     QStringLiteral("issue-slips --db DB --titles N[,N...] [--out FILE.pdf] [--send]   issues (or reuses) the titles' slips"),
+     QStringLiteral("issue-slips --db DB --titles N[,N...] [--out FILE.pdf] [--send] [--reissue REASON]   issues "
+                    "(or reuses) the titles' slips"),
      run});
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "module/slips/U_EmissaoComponente.h"
 #include "module/slips/U_MensagemNossoNumero.h"
 #include "module/slips/U_SqlBoleto.h"
+#include "platform/collection/titlepix.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
@@ -291,6 +292,12 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
 
     gbBoleto = korva::slipkit::TgbTitulo();
     const Preenchimento preenchido = PreencheBoleto(gbBoleto, R, NumeroBoletoTitulo, p.opcaoValor, m_cfg, aux);
+    // A hybrid slip: the Pix its bank returned for the title, else the account's key.
+    const korva::collection::TitlePix pix = korva::collection::pixForTitle(*base().connection(), qint64(Seq_Titulo));
+    gbBoleto.PixEmv = pix.emv;
+    gbBoleto.PixUrl = pix.url;
+    gbBoleto.PixTxid = pix.txid;
+    gbBoleto.PixChave = pix.key;
     const korva::slipkit::SlipCode codigo = korva::slipkit::encodeSlip(gbBoleto);
     const QStringList linhas = LinhasInstrucao(preenchido.T, gbBoleto.Instrucoes);
 

@@ -354,6 +354,16 @@ void read400(const QList<QByteArray> &lines, ReturnFile &out, Warnings &warnings
                                        .arg(out.items.size()));
             break;
         }
+        case '3':
+            // Itaú's "Boleto Pix": the payload registered for the title of the record before
+            if (out.bank == QLatin1String("341")) {
+                if (out.items.isEmpty())
+                    warnings.add(line, QStringLiteral("a Pix record before any title"));
+                else
+                    out.items.last().pixEmv = QString::fromLatin1(rec.mid(1, 390)).trimmed();
+                break;
+            }
+            Q_FALLTHROUGH();
         default:
             warnings.add(line, QStringLiteral("record type '%1' skipped").arg(QLatin1Char(at(rec, 1))));
         }

@@ -20,6 +20,7 @@ struct ReturnItem
     QDate dueDate, occurrenceDate, creditDate; // null when the file has zeros or blanks
     qint64 faceValue = 0, paidValue = 0, interest = 0, discount = 0, rebate = 0, fee = 0; // cents
     QStringList reasons; // two-character codes without "00" and blanks
+    QString pixEmv;      // the Pix payload the bank registered with the slip (Itaú CNAB 400 record type 3)
 };
 
 struct ReturnFile

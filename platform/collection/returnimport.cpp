@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/erp/erp.h"
 #include "platform/errors.h"
+#include "platform/slipkit/pixcode.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -170,9 +171,9 @@ void store(korva::db::Connection &c, const ReturnReport &r, const ReturnRecord &
     c.exec(QStringLiteral("INSERT INTO KORVA_FIN.RETORNO_COBRANCA_ITEM (SEQUENCIAL_RETORNO_ITEM, SEQUENCIAL_RETORNO, "
                           "LINHA, MOVIMENTO, NOSSO_NUMERO, DOCUMENTO, SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_BAIXA, "
                           "RESULTADO, DESCRICAO, MOTIVOS, DATA_OCORRENCIA, DATA_CREDITO, VALOR_TITULO, VALOR_PAGO, "
-                          "JUROS_MULTA, DESCONTO, ABATIMENTO, TARIFA) VALUES "
+                          "JUROS_MULTA, DESCONTO, ABATIMENTO, TARIFA, PIX_EMV) VALUES "
                           "(KORVA_FIN.SQ_RETORNO_COBRANCA_ITEM.NEXTVAL, :r, :l, :m, :nn, :doc, :t, :b, :res, :desc, "
-                          ":mot, :dto, :dtc, :vt, :vp, :j, :d, :a, :f)"),
+                          ":mot, :dto, :dtc, :vt, :vp, :j, :d, :a, :f, :pix)"),
            {r.id, it.line, it.movement, it.nossoNumero.left(20), it.document.left(25),
             rec.titleId ? QVariant(rec.titleId) : QVariant(),
             rec.settledCents > 0
@@ -184,7 +185,7 @@ void store(korva::db::Connection &c, const ReturnReport &r, const ReturnRecord &
             QString(QChar::fromLatin1(char(rec.outcome))), rec.description.left(400),
             rec.reasons.join(QStringLiteral("; ")).left(400), date(it.occurrenceDate), date(it.creditDate),
             amountOf(it.faceValue), amountOf(it.paidValue), amountOf(it.interest), amountOf(it.discount),
-            amountOf(it.rebate), amountOf(it.fee)});
+            amountOf(it.rebate), amountOf(it.fee), rec.pixEmv.isEmpty() ? QVariant() : QVariant(rec.pixEmv)});
 }
 
 } // namespace
@@ -229,6 +230,15 @@ ReturnReport importReturn(korva::db::Connection &c, const QByteArray &bytes, con
                 rec.titleId = found.front().titleId;
                 rec.titleNumber = found.front().number;
                 applier.apply(rec);
+                if (!item.pixEmv.isEmpty()) {
+                    // kept only when it is a payload a slip may print
+                    try {
+                        rec.pixEmv = korva::slipkit::pix::checkedPayload(item.pixEmv);
+                        rec.description += QStringLiteral("; Pix registrado para o boleto");
+                    } catch (const korva::Error &e) {
+                        rec.description += QStringLiteral("; Pix recusado: ") + e.message();
+                    }
+                }
             } else if (found.isEmpty()) {
                 rec.outcome = RecordOutcome::Unmatched;
                 rec.description = QStringLiteral("Nenhum título do banco %1 tem o nosso número %2")

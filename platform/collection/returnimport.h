@@ -37,6 +37,7 @@ struct ReturnRecord
     QString description; // Portuguese: the bank's meaning of the code and what was done
     QStringList reasons; // "46 Inscrição do pagador inválida"
     qint64 settledCents = 0;
+    QString pixEmv; // the bank's Pix payload for the slip, checked
     bool problem() const; // unmatched, unknown code or refused: someone has to look
 };
 

@@ -206,9 +206,9 @@ void loadBanks(Connection &c)
     };
     const Collection collection[] = {
         {1, 240, "1200037", "019", 41, nullptr},
-        {2, 400, nullptr, nullptr, 12, "18939969000198"},
+        {2, 400, nullptr, nullptr, 12, nullptr},
         {3, 240, nullptr, nullptr, 7, nullptr},
-        {4, 240, "341200000062871", nullptr, 103, nullptr},
+        {4, 240, "341200000062871", nullptr, 103, "18939969000198"},
         {5, 400, "00000000000004512237", nullptr, 215, nullptr},
         {7, 240, "517203", nullptr, 9, nullptr},
         {8, 240, nullptr, nullptr, 33, nullptr},

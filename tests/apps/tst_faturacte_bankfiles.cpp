@@ -365,6 +365,53 @@ private slots:
         QCOMPARE(p.numAt(45, 57) / 10, titles[0].nn.toLongLong());
     }
 
+    // Itaú's return registers a Pix payload with the slip: the slip issued again prints it as a QR code, the
+    // earlier slip stays, and the bar code is unchanged.
+    void pixFromTheReturnGoesOnTheSlip()
+    {
+        const QList<Issued> titles = newTitles(2, 2, 1);
+        QCOMPARE(run({"remittance", "--db", db, "--account", "2", "--layout", "400", "--out", dir.filePath("pix.rem")}).code, 0);
+        const QByteArray emv = "00020101021226700014br.gov.bcb.pix2548pix.example.com/8b3da2f39a4140d1a91abd93113bd441"
+                               "5204000053039865802BR5913Fulano de Tal6008BRASILIA62070503***630464E4";
+        const ReturnTitle confirmed{"02", titles[0].nn.toLongLong(), titles[0].number.toLatin1(),
+                                    QDate::currentDate().addDays(20), QDate::currentDate(), {}, titles[0].cents,
+                                    0, 0, 0, 0, 0, "", {}};
+        QList<QByteArray> recs = records400("341", {confirmed});
+        recs.insert(2, SheetRecord(400).text(1, 1, "3").alpha(2, 391, emv).bytes());
+        for (int i = 0; i < recs.size(); ++i)
+            recs[i].replace(394, 6, QByteArray::number(i + 1).rightJustified(6, '0'));
+        QByteArray ret;
+        for (const QByteArray &r : recs)
+            ret += r + "\r\n";
+        QVERIFY(writeFile(dir.filePath("pix.ret"), ret));
+        const ToolRun applied = run({"return", "--db", db, dir.filePath("pix.ret")});
+        QVERIFY2(applied.code == 0 && applied.out.contains("Pix registrado"), qPrintable(applied.out + applied.err));
+
+        const QString pdf = dir.filePath("pix.pdf");
+        const ToolRun again = run({"issue-slips", "--db", db, "--titles", QString::number(titles[0].id), "--reissue",
+                                   "Pix registrado pelo banco", "--out", pdf});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+        QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                       {titles[0].id})
+                     .toInt(),
+                 2);
+        QProcess render;
+        render.start("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("pix")});
+        QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+        QProcess zbar;
+        zbar.start("zbarimg", {"-q", dir.filePath("pix.png")});
+        QVERIFY(zbar.waitForFinished(60000));
+        const QString read = QString::fromUtf8(zbar.readAllStandardOutput());
+        QVERIFY2(read.contains("QR-Code:" + QString::fromLatin1(emv) + '\n'), qPrintable(read));
+        const QString line = value("SELECT LINHA_DIGITAVEL_BOLETO FROM KORVA_FIN.TITULO_RECEBER WHERE "
+                                   "SEQUENCIAL_TITULO_RECEBER = :t",
+                                   {titles[0].id})
+                                 .toString();
+        const QString d = digitsOf(line); // the bar code the line stands for (FEBRABAN's field order)
+        const QString barcode = d.left(4) + d.mid(32, 1) + d.mid(33, 14) + d.mid(4, 5) + d.mid(10, 10) + d.mid(21, 10);
+        QVERIFY2(read.contains("I2/5:" + barcode + '\n'), qPrintable(read + barcode));
+    }
+
     // Liquidations of many titles: a killed import leaves nothing; two imports of the file at once apply it once.
     void killedAndConcurrentImports()
     {
