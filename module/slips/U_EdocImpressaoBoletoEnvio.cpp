@@ -49,7 +49,7 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
 
 namespace boleto {
 
-bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar)
+bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar, const QString &Pix)
 {
     if (!Enviar)
         return true;
@@ -92,6 +92,11 @@ bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool E
     n.destinatario = destinatarios.join(QLatin1Char(';'));
     n.assunto = campo("ASSUNTO");
     n.mensagem = campo("MENSAGEM");
+    n.Entidade->adicionarTag(QStringLiteral("<PIX_COPIA_E_COLA>"), Pix);
+    if (!Pix.isEmpty() && !n.mensagem.toString().contains(QLatin1String("<PIX_COPIA_E_COLA>")))
+        n.mensagem = n.mensagem.toString() +
+                     TF_eDocImpressaoBoleto::tr("\n\nPague também com Pix (copia e cola):\n") +
+                     QStringLiteral("<PIX_COPIA_E_COLA>");
     n.nome = campo("RAZAO_SOCIAL");
     n.codigoEmpresa = campo("CODIGO_EMPRESA");
     n.idProcesso = campo("ID_PROCESSO_NOTIFICACAO");

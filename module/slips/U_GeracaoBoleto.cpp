@@ -327,7 +327,7 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
               {QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo}},
              false);
 
-    NotificaEnvioBoleto(Seq_Titulo, caminho, p.enviar);
+    NotificaEnvioBoleto(Seq_Titulo, caminho, p.enviar, codigo.pix);
 
     feito.caminho = caminho;
     feito.gerado = true;

@@ -100,6 +100,8 @@ private:
 QString CarregaBoleto(double sequencialTitulo);
 // The slip e-mail to the customer's finance addresses, joining the caller's transaction. True when nothing
 // was to be sent.
-bool NotificaEnvioBoleto(double sequencialTitulo, const QString &caminho, bool enviar);
+// `pix`: the slip's Pix copy-and-paste text, given to the message as <PIX_COPIA_E_COLA> (a paragraph of its own
+// when the template does not place it).
+bool NotificaEnvioBoleto(double sequencialTitulo, const QString &caminho, bool enviar, const QString &pix = {});
 
 } // namespace boleto

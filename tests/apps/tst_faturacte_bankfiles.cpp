@@ -389,12 +389,18 @@ private slots:
 
         const QString pdf = dir.filePath("pix.pdf");
         const ToolRun again = run({"issue-slips", "--db", db, "--titles", QString::number(titles[0].id), "--reissue",
-                                   "Pix registrado pelo banco", "--out", pdf});
+                                   "Pix registrado pelo banco", "--out", pdf, "--send"});
         QVERIFY2(again.code == 0, qPrintable(again.err));
         QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :t",
                        {titles[0].id})
                      .toInt(),
                  2);
+        // the e-mail that goes with it carries the copy-and-paste text
+        const QString mail = value("SELECT MENSAGEM FROM KORVA.NOTIFICACAO WHERE TABELA = 'KORVA_FIN.TITULO_RECEBER' AND "
+                                   "CHAVE = :t ORDER BY ID_NOTIFICACAO DESC",
+                                   {QString::number(titles[0].id)})
+                                 .toString();
+        QVERIFY2(mail.contains("Pix (copia e cola):\n" + QString::fromLatin1(emv)), qPrintable(mail));
         QProcess render;
         render.start("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("pix")});
         QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);

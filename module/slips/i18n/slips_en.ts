@@ -71,6 +71,16 @@ and clear the option &quot;Show a warning when the range ends&quot;.</translatio
 <context>
     <name>TF_eDocImpressaoBoleto</name>
     <message>
+        <source>
+
+Pague também com Pix (copia e cola):
+</source>
+        <translation>
+
+Also pay with Pix (copy and paste):
+</translation>
+    </message>
+    <message>
         <source>Detalhe Nota Faturada</source>
         <translation>Invoiced Note Details</translation>
     </message>

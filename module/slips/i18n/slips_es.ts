@@ -71,6 +71,16 @@ y desmarque la opción de &quot;Mostrar aviso de término del rango&quot;.</tran
 <context>
     <name>TF_eDocImpressaoBoleto</name>
     <message>
+        <source>
+
+Pague também com Pix (copia e cola):
+</source>
+        <translation>
+
+Pague también con Pix (copiar y pegar):
+</translation>
+    </message>
+    <message>
         <source>Detalhe Nota Faturada</source>
         <translation>Detalle Nota Facturada</translation>
     </message>
