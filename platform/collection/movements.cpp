@@ -220,6 +220,11 @@ std::optional<ReturnCode> returnCode(const QString &bank, int layout, const QStr
     return *it;
 }
 
+bool paidIncludesInterest(const QString &bank, int layout)
+{
+    return !(layout == 400 && bank == QLatin1String("341"));
+}
+
 QString reasonText(const QString &bank, int layout, const QString &reason)
 {
     Q_UNUSED(bank)

@@ -38,6 +38,10 @@ struct ReturnCode
 
 // Nothing when the code is unknown for that bank and layout.
 std::optional<ReturnCode> returnCode(const QString &bank, int layout, const QString &movement);
+// Whether the return's paid amount includes interest and fine: FEBRABAN's "valor pago pelo pagador" and
+// Bradesco's "valor pago" do; Itaú's CNAB 400 gives the principal ("valor principal") and the interest apart.
+bool paidIncludesInterest(const QString &bank, int layout);
+
 // "46 Inscrição do pagador inválida" for a rejection's reason; the code alone when the table lacks it.
 QString reasonText(const QString &bank, int layout, const QString &reason);
 

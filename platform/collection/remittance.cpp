@@ -281,6 +281,22 @@ private:
         return r;
     }
 
+    // The same fields in both layouts: a discount up to a date, and a rebate's amount from its instruction.
+    static void discountAndRebate(RecordWriter &r, const Entry &e)
+    {
+        const TitleData &t = e.t;
+        if (t.discountCents > 0 && t.discountDate.isValid()) {
+            r.set(QStringLiteral("discount_date"), t.discountDate);
+            r.set(QStringLiteral("discount"), t.discountCents);
+        }
+        if (e.p.kind == Instruction::Rebate) {
+            const qint64 rebate = amountCents(t.complement);
+            if (rebate < 0)
+                throw Error(QStringLiteral("o abatimento não tem valor no complemento (\"%1\")").arg(t.complement));
+            r.set(QStringLiteral("rebate"), rebate);
+        }
+    }
+
     void add240(const Entry &e)
     {
         const TitleData &t = e.t;
@@ -310,17 +326,9 @@ private:
         } else if (m_a.bank != QLatin1String("341")) {
             p.set(QStringLiteral("interest_code"), m_a.bank == QLatin1String("756") ? 0 : 3);
         }
-        if (t.discountCents > 0 && t.discountDate.isValid()) {
+        if (t.discountCents > 0 && t.discountDate.isValid())
             p.set(QStringLiteral("discount_code"), 1);
-            p.set(QStringLiteral("discount_date"), t.discountDate);
-            p.set(QStringLiteral("discount"), t.discountCents);
-        }
-        if (e.p.kind == Instruction::Rebate) {
-            const qint64 rebate = amountCents(t.complement);
-            if (rebate < 0)
-                throw Error(QStringLiteral("o abatimento não tem valor no complemento (\"%1\")").arg(t.complement));
-            p.set(QStringLiteral("rebate"), rebate);
-        }
+        discountAndRebate(p, e);
         p.set(QStringLiteral("company_use"), QString::number(e.p.titleId));
         if (t.protestDays > 0) {
             p.set(QStringLiteral("protest_code"), 1).set(QStringLiteral("protest_days"), t.protestDays);
@@ -380,16 +388,7 @@ private:
             d.set(QStringLiteral("acceptance"), t.acceptance);
         d.set(QStringLiteral("issue_date"), t.issued);
         d.set(QStringLiteral("interest"), t.interestPerDayCents);
-        if (t.discountCents > 0 && t.discountDate.isValid()) {
-            d.set(QStringLiteral("discount_date"), t.discountDate);
-            d.set(QStringLiteral("discount"), t.discountCents);
-        }
-        if (e.p.kind == Instruction::Rebate) {
-            const qint64 rebate = amountCents(t.complement);
-            if (rebate < 0)
-                throw Error(QStringLiteral("o abatimento não tem valor no complemento (\"%1\")").arg(t.complement));
-            d.set(QStringLiteral("rebate"), rebate);
-        }
+        discountAndRebate(d, e);
         if (!itau && t.fine > 0 && t.finePercent) {
             d.set(QStringLiteral("fine_code"), 2);
             d.set(QStringLiteral("fine"), qint64(std::llround(t.fine * 100.0)));
@@ -415,9 +414,8 @@ private:
         m_details << d.bytes();
     }
 
-    void company(RecordWriter &r, int idWidthHint)
+    void company(RecordWriter &r)
     {
-        Q_UNUSED(idWidthHint)
         r.setIfPresent(QStringLiteral("company_type"), m_a.companyType);
         r.setIfPresent(QStringLiteral("company_id"), m_a.companyId);
         r.setIfPresent(QStringLiteral("company_name"), m_a.companyName);
@@ -439,7 +437,7 @@ private:
     {
         RecordWriter h(*m_l, QStringLiteral("file-header"));
         h.set(QStringLiteral("bank"), m_a.bank);
-        company(h, 14);
+        company(h);
         if (m_a.bank == QLatin1String("104")) {
             h.set(QStringLiteral("account"), onlyDigits(m_a.agreement));
         } else {
@@ -462,7 +460,7 @@ private:
         RecordWriter b(*m_l, QStringLiteral("batch-header"));
         b.set(QStringLiteral("bank"), m_a.bank).set(QStringLiteral("batch"), 1);
         b.set(QStringLiteral("operation"), QStringLiteral("R"));
-        company(b, 15);
+        company(b);
         if (m_a.bank == QLatin1String("104")) {
             b.set(QStringLiteral("agreement"), onlyDigits(m_a.agreement));
             b.set(QStringLiteral("account"), onlyDigits(m_a.agreement));

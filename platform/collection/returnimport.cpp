@@ -120,8 +120,10 @@ private:
     void settle(ReturnRecord &rec)
     {
         const korva::cnab::ReturnItem &it = rec.item;
-        // What the payment covers of the title: paid, less interest and fine, plus discount and rebate granted.
-        const qint64 principal = it.paidValue - it.interest + it.discount + it.rebate;
+        // What the payment covers of the title: paid (less interest and fine where they are in it), plus discount
+        // and rebate granted.
+        const qint64 principal = it.paidValue - (paidIncludesInterest(m_r.bank, m_r.layout) ? it.interest : 0) +
+                                 it.discount + it.rebate;
         const QVariantHash t = firstRow(m_c,
                                         QStringLiteral("SELECT VALOR, DATA_BAIXA, (SELECT NVL(SUM(B.VALOR), 0) FROM "
                                                        "KORVA_FIN.TITULO_RECEBER_BAIXA B WHERE "
@@ -265,6 +267,11 @@ ReturnReport importReturn(korva::db::Connection &c, const QByteArray &bytes, con
     } catch (const korva::DatabaseError &e) {
         if (c.inTransaction())
             c.rollback();
+        // Another session holds the database (or the file's row) for longer than we wait: most likely the same
+        // file being applied there.
+        if (e.message().contains(QLatin1String("ORA-00054")))
+            throw korva::Error(QStringLiteral("outra sessão está aplicando um retorno neste momento; nada foi aplicado, "
+                                              "tente de novo em instantes"));
         // Another session applied the same bytes between our look and our insert.
         if (!isNull(scalarOf(c, QStringLiteral("SELECT 1 FROM KORVA_FIN.RETORNO_COBRANCA WHERE SHA256 = :s"),
                              {report.sha256}))) {

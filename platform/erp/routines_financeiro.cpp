@@ -159,8 +159,6 @@ QVariant parcela(Connection &c, const QVariantList &a)
     return QStringLiteral("%1").arg(int(before) + 1, 3, 10, QLatin1Char('0'));
 }
 
-} // namespace
-
 // A payment received for a title (a bank's return, a cashier): one settlement of type 'R' dated the day it
 // was paid; the title is settled on that day when nothing stays open. The title is locked as it is read, so
 // two payments applied at once never settle more than it owes.
@@ -198,6 +196,8 @@ QVariant baixaRecebimento(Connection &c, const QVariantList &a)
                {data, seq});
     return {};
 }
+
+} // namespace
 
 void registerFinanceiroRoutines()
 {

@@ -253,9 +253,11 @@ private slots:
 
         // Return: the first title paid with interest, the second rejected, a number no title has.
         const QDate paid = QDate::currentDate().addDays(-1);
+        // Itaú's CNAB 400 gives the principal paid and the interest apart; the others the whole amount paid
+        const qint64 paidValue = titles[0].cents + (bank == QLatin1String("341") && layout == 400 ? 0 : 150);
         QList<ReturnTitle> records{
             {"06", nnByTitle[titles[0].number].toLongLong(), titles[0].number.toLatin1(), QDate::currentDate().addDays(20),
-             paid, paid.addDays(1), titles[0].cents, titles[0].cents + 150, 150, 0, 0, 250, "", {}},
+             paid, paid.addDays(1), titles[0].cents, paidValue, 150, 0, 0, 250, "", {}},
             {"03", nnByTitle[titles[1].number].toLongLong(), titles[1].number.toLatin1(), QDate::currentDate().addDays(20),
              paid, {}, titles[1].cents, 0, 0, 0, 0, 0, "4648", {}},
             {"06", 99999, "FANTASMA", QDate::currentDate(), paid, paid, 5000, 5000, 0, 0, 0, 0, "", {}},
@@ -268,7 +270,7 @@ private slots:
         const ToolRun applied = run({"return", "--db", db, retFile});
         QVERIFY2(applied.code == 1, qPrintable(applied.out + applied.err)); // the unknown number
         QVERIFY2(applied.out.contains("Liquidado") && applied.out.contains("Entrada rejeitada") &&
-                     applied.out.contains("Não localizado"),
+                     applied.out.contains("Não localizado") && !applied.out.contains("pago a maior"),
                  qPrintable(applied.out));
 
         korva::db::Connection *c = open();
@@ -475,8 +477,13 @@ private slots:
         QVERIFY(a.waitForFinished(240000) && b.waitForFinished(240000));
         const QString outA = QString::fromUtf8(a.readAllStandardOutput()), outB = QString::fromUtf8(b.readAllStandardOutput());
         const QString errs = QString::fromUtf8(a.readAllStandardError() + b.readAllStandardError());
-        QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, qPrintable(errs));
-        QVERIFY2(outA.contains("já foi aplicado") != outB.contains("já foi aplicado"), qPrintable(outA.right(300) + outB.right(300)));
+        // one applies it; the other finds it applied, or (when it waited longer than the lock timeout) says the
+        // file is being applied elsewhere and applies nothing
+        const bool aApplied = a.exitCode() == 0 && outA.contains("liquidado(s)");
+        const bool bApplied = b.exitCode() == 0 && outB.contains("liquidado(s)");
+        QVERIFY2(aApplied != bApplied, qPrintable(outA.right(300) + outB.right(300) + errs));
+        const QString loser = (aApplied ? outB : outA) + errs;
+        QVERIFY2(loser.contains("já foi aplicado") || loser.contains("outra sessão está aplicando um retorno"), qPrintable(loser));
         QCOMPARE(settled(), n);
         QCOMPARE(value("SELECT COUNT(1) FROM KORVA_FIN.RETORNO_COBRANCA WHERE NOME_ARQUIVO = 'muitos.ret'").toInt(), 1);
     }

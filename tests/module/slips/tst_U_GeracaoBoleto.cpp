@@ -33,14 +33,17 @@ QString executa(const QString &programa, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// What zbarimg reads from the first page rendered at 300 dpi.
+// The bar code (interleaved 2 of 5) zbarimg reads on the first page rendered at 300 dpi; a hybrid slip's Pix
+// QR code beside it is not read.
 QString leCodigoDeBarras(const QString &pdf, const QString &png)
 {
     executa(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
                                          QStringLiteral("-gray"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
                                          png.chopped(4)});
-    return executa(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png}).trimmed();
+    return executa(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
+                                               QStringLiteral("-Si25.enable"), png})
+        .trimmed();
 }
 
 } // namespace
