@@ -1,5 +1,6 @@
 // The SQLite engine.
 #include "platform/db/engine_sqlite.h"
+#include "platform/system/guardedfiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/oraclefunctions.h"
 #include "platform/db/oradate.h"
@@ -217,11 +218,20 @@ SqliteEngine::SqliteEngine(Connection *owner, const QString &path) : m_owner(own
         sqlite3_close_v2(m_db);
         throw;
     }
+    // The file and its journals are the engine's: no writer of this process may replace them.
+    if (const char *file = sqlite3_db_filename(m_db, "main"); file && *file) {
+        m_guarded = QString::fromUtf8(file);
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            korva::sys::guardFile(m_guarded + QLatin1String(suffix));
+    }
 }
 
 SqliteEngine::~SqliteEngine()
 {
     sqlite3_close_v2(m_db);
+    if (!m_guarded.isEmpty())
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            korva::sys::releaseFile(m_guarded + QLatin1String(suffix));
 }
 
 void SqliteEngine::installRoutine(const QString &name)

@@ -49,6 +49,7 @@ public:
 private:
     Connection *m_owner;
     sqlite3 *m_db = nullptr;
+    QString m_guarded; // the database file whose name the writers refuse
     bool m_readOnly = false;      // the file itself can only be read
     bool m_refusesWrites = false; // a read-only session on any file
     int m_lockTimeoutMs = 5000;

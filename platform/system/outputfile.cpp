@@ -2,6 +2,7 @@
 // Not QSaveFile: it buffers small writes and, when the buffer's flush fails at commit (a full disk), it still
 // renames the short file over the target before reporting the failure.
 #include "platform/system/outputfile.h"
+#include "platform/system/guardedfiles.h"
 
 #include "platform/errors.h"
 
@@ -54,6 +55,8 @@ QString errorText(int error)
 
 OutputFile::OutputFile(const QString &path, Kind kind) : m_path(path), m_kind(kind)
 {
+    if (isGuardedFile(path))
+        throw Error(QStringLiteral("cannot write %1: it is a file of the open database").arg(path));
     const QFileInfo info(path);
     QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
     m_fd = ::mkostemp(name.data(), O_CLOEXEC); // mode 0600 while it is being written
