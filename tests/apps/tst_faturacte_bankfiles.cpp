@@ -343,6 +343,25 @@ private slots:
                  0);
     }
 
+    // A file that cannot be written takes nothing with it: no stamp, no remittance row, the NSA not used.
+    void aRemittanceThatCannotBeWrittenChangesNothing()
+    {
+        const QList<Issued> titles = newTitles(8, 6, 1);
+        const auto state = [&] {
+            return value("SELECT ULTIMO_NSA FROM KORVA_FIN.CONTA_COBRANCA WHERE SEQUENCIAL_CONTA_CORRENTE = 8").toString() +
+                   "/" + value("SELECT COUNT(1) FROM KORVA_FIN.REMESSA_COBRANCA").toString() + "/" +
+                   value("SELECT COUNT(1) FROM KORVA_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA IS NULL").toString();
+        };
+        const QString before = state();
+        const ToolRun r = run({"remittance", "--db", db, "--account", "8", "--out", dir.filePath("no-such-folder/r.rem")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("no-such-folder/r.rem"), qPrintable(r.err));
+        QCOMPARE(state(), before);
+        const QString file = dir.filePath("sicoob.rem");
+        QCOMPARE(run({"remittance", "--db", db, "--account", "8", "--out", file}).code, 0);
+        QCOMPARE(SheetRecord(readFile(file).left(240)).numAt(158, 163), before.section('/', 0, 0).toLongLong() + 1);
+    }
+
     void writeOffRequestGoesInTheNextRemittance()
     {
         const QList<Issued> titles = newTitles(4, 4, 1);
