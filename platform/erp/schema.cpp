@@ -45,8 +45,13 @@ void createSchema(korva::db::Connection &c)
 
 bool hasBankFileTables(korva::db::Connection &c)
 {
+    // Tables do not go away: once seen, the connection remembers (the slip run asks for every title).
+    static const QString seen = QStringLiteral("korva.erp.bankFileTables");
+    if (c.state().value(seen).toBool())
+        return true;
     try {
         c.exec(QStringLiteral("SELECT 1 FROM KORVA_FIN.RETORNO_COBRANCA_ITEM WHERE 1 = 0"));
+        c.state().insert(seen, true);
         return true;
     } catch (const korva::DatabaseError &) {
         // the engine's way of saying the table is missing; any other fault shows again below
