@@ -4,20 +4,60 @@
 
 #include "platform/slipkit/slipkiterror.h"
 
+#include <zlib.h>
+
 namespace korva::slipkit {
 
 namespace {
 constexpr qsizetype kFlushSize = 1 << 20;
+// Level 1: a third of the raw size for little time (see docs/slipkit.md). A page's stream is 5-6 KB: an 8 KB
+// window holds all of it, and a hash of 8 K entries is what a reset has to clear (zlib's default: 32 K).
+constexpr int kDeflateLevel = 1, kWindowBits = 13, kMemLevel = 6;
+
+void endDeflate(z_stream *z)
+{
+    deflateEnd(z);
+    delete z;
+}
+
 } // namespace
 
 // The slip kit's callers expect its own error for a file it cannot write.
 PdfFile::PdfFile(const QString &path, sys::OutputFile::Kind kind)
-try : m_file(path, kind) {
+try : m_file(path, kind), m_zlib(nullptr, endDeflate) {
     m_buffer.reserve(kFlushSize + (64 << 10));
     // The second line's high bytes mark the file as binary for transfer programs.
     m_buffer += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
 } catch (const korva::Error &e) {
     throw SlipError(e.message());
+}
+
+PdfFile::~PdfFile() = default;
+
+// One deflate state for the whole file, reset between streams: zlib's default state is about 270 KB to
+// allocate and clear for every stream, more work than deflating a slip's page at level 1.
+const QByteArray &PdfFile::deflated(QByteArrayView data)
+{
+    if (!m_zlib) {
+        auto *z = new z_stream{};
+        if (deflateInit2(z, kDeflateLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+            delete z;
+            throw SlipError(QStringLiteral("zlib: memória esgotada"));
+        }
+        m_zlib.reset(z);
+    } else {
+        deflateReset(m_zlib.get());
+    }
+    z_stream *z = m_zlib.get();
+    m_deflated.resize(qsizetype(deflateBound(z, uLong(data.size()))));
+    z->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z->avail_in = uInt(data.size());
+    z->next_out = reinterpret_cast<Bytef *>(m_deflated.data());
+    z->avail_out = uInt(m_deflated.size());
+    if (deflate(z, Z_FINISH) != Z_STREAM_END)
+        throw SlipError(QStringLiteral("zlib: falha ao comprimir o PDF"));
+    m_deflated.truncate(qsizetype(z->total_out));
+    return m_deflated;
 }
 
 int PdfFile::reserve()
@@ -41,12 +81,9 @@ void PdfFile::writeObject(int id, const QByteArray &body)
     flush();
 }
 
-void PdfFile::writeStream(int id, const QByteArray &dictEntries, const QByteArray &data, bool compress)
+void PdfFile::writeStream(int id, const QByteArray &dictEntries, QByteArrayView data, bool compress)
 {
-    QByteArray stored;
-    if (compress)
-        stored = qCompress(data, 1).mid(4); // a zlib stream after Qt's 4-byte length prefix
-    const QByteArray &body = compress ? stored : data;
+    const QByteArrayView body = compress ? QByteArrayView(deflated(data)) : data;
     beginObject(id);
     m_buffer += "<< ";
     if (!dictEntries.isEmpty()) {

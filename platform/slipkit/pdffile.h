@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+struct z_stream_s;
 
 namespace korva::slipkit {
 
@@ -17,6 +20,9 @@ public:
     // Starts `path` (through a temporary file that replaces it only in finish()) with the header; throws
     // SlipError when it cannot.
     explicit PdfFile(const QString &path, sys::OutputFile::Kind kind = sys::OutputFile::Kind::Durable);
+    ~PdfFile();
+    PdfFile(const PdfFile &) = delete;
+    PdfFile &operator=(const PdfFile &) = delete;
 
     // A new object number, to refer to before the object is written.
     int reserve();
@@ -24,7 +30,7 @@ public:
     void writeObject(int id, const QByteArray &body);
     // Writes object `id` as a stream; `dictEntries` are the dictionary's entries other than /Length and /Filter.
     // With `compress`, the data is stored deflated (FlateDecode).
-    void writeStream(int id, const QByteArray &dictEntries, const QByteArray &data, bool compress);
+    void writeStream(int id, const QByteArray &dictEntries, QByteArrayView data, bool compress);
     // Writes the cross-reference table and trailer and puts the file in place; throws SlipError when any
     // write failed or a reserved object was never written (the target is then unchanged).
     void finish(int catalog, int info);
@@ -35,11 +41,14 @@ public:
 private:
     void beginObject(int id);
     void flush();
+    const QByteArray &deflated(QByteArrayView data);
 
     sys::OutputFile m_file;
     QByteArray m_buffer;
     qint64 m_flushed = 0;
     std::vector<qint64> m_offsets; // by object number - 1; -1 until written
+    std::unique_ptr<z_stream_s, void (*)(z_stream_s *)> m_zlib;
+    QByteArray m_deflated; // the last stream deflated, its room kept for the next
 };
 
 } // namespace korva::slipkit
