@@ -1,12 +1,12 @@
 // The object layer of a PDF file: numbered objects and streams written as they come, then the
 // cross-reference table and trailer.
-#include "platform/slipkit/pdffile.h"
+#include "platform/system/pdffile.h"
 
-#include "platform/slipkit/slipkiterror.h"
+#include "platform/errors.h"
 
 #include <zlib.h>
 
-namespace korva::slipkit {
+namespace korva::sys {
 
 namespace {
 constexpr qsizetype kFlushSize = 1 << 20;
@@ -22,14 +22,11 @@ void endDeflate(z_stream *z)
 
 } // namespace
 
-// The slip kit's callers expect its own error for a file it cannot write.
-PdfFile::PdfFile(const QString &path, sys::OutputFile::Kind kind)
-try : m_file(path, kind), m_zlib(nullptr, endDeflate) {
+PdfFile::PdfFile(const QString &path, OutputFile::Kind kind) : m_file(path, kind), m_zlib(nullptr, endDeflate)
+{
     m_buffer.reserve(kFlushSize + (64 << 10));
     // The second line's high bytes mark the file as binary for transfer programs.
     m_buffer += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-} catch (const korva::Error &e) {
-    throw SlipError(e.message());
 }
 
 PdfFile::~PdfFile() = default;
@@ -42,7 +39,7 @@ const QByteArray &PdfFile::deflated(QByteArrayView data)
         auto *z = new z_stream{};
         if (deflateInit2(z, kDeflateLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
             delete z;
-            throw SlipError(QStringLiteral("zlib: memória esgotada"));
+            throw Error(QStringLiteral("zlib: memória esgotada"));
         }
         m_zlib.reset(z);
     } else {
@@ -55,7 +52,7 @@ const QByteArray &PdfFile::deflated(QByteArrayView data)
     z->next_out = reinterpret_cast<Bytef *>(m_deflated.data());
     z->avail_out = uInt(m_deflated.size());
     if (deflate(z, Z_FINISH) != Z_STREAM_END)
-        throw SlipError(QStringLiteral("zlib: falha ao comprimir o PDF"));
+        throw Error(QStringLiteral("zlib: falha ao comprimir o PDF"));
     m_deflated.truncate(qsizetype(z->total_out));
     return m_deflated;
 }
@@ -73,7 +70,7 @@ void PdfFile::beginObject(int id)
     m_buffer += " 0 obj\n";
 }
 
-void PdfFile::writeObject(int id, const QByteArray &body)
+void PdfFile::writeObject(int id, QByteArrayView body)
 {
     beginObject(id);
     m_buffer += body;
@@ -81,7 +78,7 @@ void PdfFile::writeObject(int id, const QByteArray &body)
     flush();
 }
 
-void PdfFile::writeStream(int id, const QByteArray &dictEntries, QByteArrayView data, bool compress)
+void PdfFile::writeStream(int id, QByteArrayView dictEntries, QByteArrayView data, bool compress)
 {
     const QByteArrayView body = compress ? QByteArrayView(deflated(data)) : data;
     beginObject(id);
@@ -126,22 +123,22 @@ void PdfFile::finish(int catalog, int info)
     m_buffer += QByteArray::number(qsizetype(m_offsets.size() + 1));
     m_buffer += " /Root ";
     m_buffer += QByteArray::number(catalog);
-    m_buffer += " 0 R /Info ";
-    m_buffer += QByteArray::number(info);
-    m_buffer += " 0 R >>\nstartxref\n";
+    m_buffer += " 0 R";
+    if (info) {
+        m_buffer += " /Info ";
+        m_buffer += QByteArray::number(info);
+        m_buffer += " 0 R";
+    }
+    m_buffer += " >>\nstartxref\n";
     m_buffer += QByteArray::number(xref);
     m_buffer += "\n%%EOF\n";
     m_file.write(m_buffer);
     m_buffer.clear();
     if (!complete) {
         m_file.cancel();
-        throw SlipError(QStringLiteral("falta um objeto no PDF %1").arg(m_file.fileName()));
+        throw Error(QStringLiteral("falta um objeto no PDF %1").arg(m_file.fileName()));
     }
-    try {
-        m_file.commit();
-    } catch (const korva::Error &e) {
-        throw SlipError(e.message());
-    }
+    m_file.commit();
 }
 
 void PdfFile::abandon()
@@ -150,4 +147,4 @@ void PdfFile::abandon()
     m_file.cancel();
 }
 
-} // namespace korva::slipkit
+} // namespace korva::sys

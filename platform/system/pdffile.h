@@ -1,10 +1,11 @@
 // The object layer of a PDF file: numbered objects and streams written as they come, then the
-// cross-reference table and trailer.
+// cross-reference table and trailer. The slip kit writes its slips with it, the merge its batches.
 #pragma once
 
 #include "platform/system/outputfile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -12,14 +13,14 @@
 
 struct z_stream_s;
 
-namespace korva::slipkit {
+namespace korva::sys {
 
 class PdfFile
 {
 public:
     // Starts `path` (through a temporary file that replaces it only in finish()) with the header; throws
-    // SlipError when it cannot.
-    explicit PdfFile(const QString &path, sys::OutputFile::Kind kind = sys::OutputFile::Kind::Durable);
+    // korva::Error when it cannot.
+    explicit PdfFile(const QString &path, OutputFile::Kind kind = OutputFile::Kind::Durable);
     ~PdfFile();
     PdfFile(const PdfFile &) = delete;
     PdfFile &operator=(const PdfFile &) = delete;
@@ -27,12 +28,13 @@ public:
     // A new object number, to refer to before the object is written.
     int reserve();
     // Writes object `id` with `body` (a dictionary, array, ...).
-    void writeObject(int id, const QByteArray &body);
-    // Writes object `id` as a stream; `dictEntries` are the dictionary's entries other than /Length and /Filter.
-    // With `compress`, the data is stored deflated (FlateDecode).
-    void writeStream(int id, const QByteArray &dictEntries, QByteArrayView data, bool compress);
-    // Writes the cross-reference table and trailer and puts the file in place; throws SlipError when any
-    // write failed or a reserved object was never written (the target is then unchanged).
+    void writeObject(int id, QByteArrayView body);
+    // Writes object `id` as a stream; `dictEntries` are the dictionary's entries other than /Length (and
+    // /Filter when compressing). With `compress`, the data is stored deflated (FlateDecode); without, it is
+    // stored as given (already filtered data names its /Filter in `dictEntries`).
+    void writeStream(int id, QByteArrayView dictEntries, QByteArrayView data, bool compress);
+    // Writes the cross-reference table and trailer (`info` 0: none) and puts the file in place; throws
+    // korva::Error when any write failed or a reserved object was never written (the target is then unchanged).
     void finish(int catalog, int info);
     // Drops the file without completing it; the target is unchanged.
     void abandon();
@@ -43,7 +45,7 @@ private:
     void flush();
     const QByteArray &deflated(QByteArrayView data);
 
-    sys::OutputFile m_file;
+    OutputFile m_file;
     QByteArray m_buffer;
     qint64 m_flushed = 0;
     std::vector<qint64> m_offsets; // by object number - 1; -1 until written
@@ -51,4 +53,4 @@ private:
     QByteArray m_deflated; // the last stream deflated, its room kept for the next
 };
 
-} // namespace korva::slipkit
+} // namespace korva::sys
