@@ -1,11 +1,14 @@
-// Slip PDF throughput: 1000 slips into one PDF, as a batch run issues them (goal: 2000 slips/s, 10 KB a slip).
+// Slip PDF throughput: 1000 slips into one PDF, as a batch run issues them (goal: 2000 slips/s, 10 KB a slip);
+// and 1000 stored one-slip files joined into one batch file, as a reprint prints them.
 #include "platform/slipkit/slippdfwriter.h"
 #include "platform/slipkit/tituloproperties.h"
+#include "platform/system/pdfmerge.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +66,26 @@ void BM_ThousandSlipsIntoOnePdf(benchmark::State &state)
     QFile::remove(path);
 }
 BENCHMARK(BM_ThousandSlipsIntoOnePdf)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The batch of a reprint: every slip rendered alone (as the run stores it), then the files joined.
+void BM_JoinStoredSlips(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        files << dir.filePath(QStringLiteral("slip%1.pdf").arg(i));
+        SlipPdfWriter writer(files.last(), true);
+        writer.addSlip(sampleSlip(i));
+        writer.finish();
+    }
+    const QString path = dir.filePath(QStringLiteral("batch.pdf"));
+    for (auto _ : state)
+        korva::sys::mergePdf(files, path);
+    state.counters["slips/s"] = benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate);
+    state.counters["bytes/slip"] = double(QFileInfo(path).size()) / count;
+}
+BENCHMARK(BM_JoinStoredSlips)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

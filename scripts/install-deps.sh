@@ -9,7 +9,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libqpdf-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libqpdf-dev zlib1g-dev
   libxlsxwriter-dev libzint-dev xvfb xauth poppler-utils qt6-tools-dev qt6-l10n-tools
   qt6-translations-l10n fonts-liberation2 x11-apps imagemagick zbar-tools libbenchmark-dev libxkbcommon-dev
   libcurl4-openssl-dev libgmime-3.0-dev python3-aiosmtpd libpq-dev libsodium-dev xdotool openbox x11-utils

@@ -14,6 +14,27 @@ std::unique_ptr<korva::db::Query> ConsultaTemporaria(const QStringList &sql)
     return q;
 }
 
+ConsultasPreparadas::ConsultasPreparadas() = default;
+ConsultasPreparadas::~ConsultasPreparadas() = default;
+
+korva::db::Query &ConsultasPreparadas::prepara(const QStringList &sql)
+{
+    std::unique_ptr<korva::db::Query> &q = m_consultas[sql.join(QLatin1Char('\n'))];
+    if (!q)
+        q = ConsultaTemporaria(sql);
+    q->close();
+    return *q;
+}
+
+korva::db::Query &ConsultasPreparadas::executa(const QStringList &sql, const QVariantMap &params, bool abrir)
+{
+    korva::db::Query &q = prepara(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    abrir ? q.open() : q.execSql();
+    return q;
+}
+
 QString NomeEmpresa(double codigo)
 {
     if (codigo <= 0)

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
+#include <map>
 #include <memory>
 
 namespace korva::db {
@@ -15,6 +17,22 @@ class Query;
 
 // A query on Data_Base holding `sql`, for a statement run once and freed.
 std::unique_ptr<korva::db::Query> ConsultaTemporaria(const QStringList &sql);
+
+// Queries on Data_Base kept for a run and run again with new values, as a form's query components are: the
+// statement text is parsed once, not for every title.
+class ConsultasPreparadas
+{
+public:
+    ConsultasPreparadas();
+    ~ConsultasPreparadas();
+    // The query holding `sql`, closed, its parameters to be set.
+    korva::db::Query &prepara(const QStringList &sql);
+    // prepara(), the parameters set from `params`, then opened (or executed when `abrir` is false).
+    korva::db::Query &executa(const QStringList &sql, const QVariantMap &params, bool abrir = true);
+
+private:
+    std::map<QString, std::unique_ptr<korva::db::Query>> m_consultas;
+};
 
 QString NomeEmpresa(double codigo);
 QImage LogotipoEmpresa(); // null image when there is no logo or anything fails

@@ -9,7 +9,21 @@
 
 #include <QFileInfo>
 
+#include <vector>
+
 namespace {
+
+const QStringList kEnviaEmail{
+    QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER TR JOIN KORVA_FIN.PARAMETROS P"),
+    QStringLiteral("    ON P.CODIGO_EMPRESA = TR.CODIGO_EMPRESA AND P.ENVIAR_EMAIL_BOLETO = 1"),
+    QStringLiteral(" WHERE TR.SEQUENCIAL_TITULO_RECEBER = :SEQ"),
+};
+
+const QStringList kEnderecos{
+    QStringLiteral("SELECT EMAIL FROM KORVA_VEN.ENTIDADE_EMAIL"),
+    QStringLiteral(" WHERE ID_ENTIDADE = :id_entidade AND TIPO_MAIL = 'FI'"),
+    QStringLiteral(" ORDER BY ID_ENTIDADE_EMAIL"),
+};
 
 const QStringList kDadosEmail{
     QStringLiteral("SELECT P.ENVIAR_EMAIL_BOLETO, P.ID_AUTO_TEXTO, ATXT.ASSUNTO, ATXT.MENSAGEM, PN.REMETENTE_DEFAULT,"),
@@ -49,20 +63,23 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
 
 namespace boleto {
 
-bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar, const QString &Pix)
+bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar, ConsultasPreparadas *consultas,
+                         const QString &Pix)
 {
     if (!Enviar)
         return true;
-    auto parametro = ConsultaTemporaria(
-        {QStringLiteral("SELECT COUNT(*) FROM KORVA_FIN.TITULO_RECEBER TR JOIN KORVA_FIN.PARAMETROS P"),
-         QStringLiteral("    ON P.CODIGO_EMPRESA = TR.CODIGO_EMPRESA AND P.ENVIAR_EMAIL_BOLETO = 1"),
-         QStringLiteral(" WHERE TR.SEQUENCIAL_TITULO_RECEBER = :SEQ")});
+    // A run's statements are kept in its `consultas`; a single call owns its queries.
+    std::vector<std::unique_ptr<korva::db::Query>> proprias;
+    const auto consulta = [&](const QStringList &sql) -> korva::db::Query * {
+        return consultas ? &consultas->prepara(sql) : proprias.emplace_back(ConsultaTemporaria(sql)).get();
+    };
+    korva::db::Query *parametro = consulta(kEnviaEmail);
     parametro->paramByName(QStringLiteral("SEQ")).setValue(SequencialTitulo);
     parametro->open();
     if (parametro->field(0).asFloat() == 0)
         return true;
 
-    auto dados = ConsultaTemporaria(kDadosEmail);
+    korva::db::Query *dados = consulta(kDadosEmail);
     dados->setObjectName(QStringLiteral("qryDadosEmail"));
     dados->paramByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).setValue(SequencialTitulo);
     dados->open();
@@ -75,9 +92,7 @@ bool NotificaEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool E
     const auto campo = [&](const char *nome) { return dados->fieldByName(QLatin1String(nome)).value(); };
     const auto texto = [&](const char *nome) { return dados->fieldByName(QLatin1String(nome)).asString(); };
 
-    auto enderecos = ConsultaTemporaria({QStringLiteral("SELECT EMAIL FROM KORVA_VEN.ENTIDADE_EMAIL"),
-                                         QStringLiteral(" WHERE ID_ENTIDADE = :id_entidade AND TIPO_MAIL = 'FI'"),
-                                         QStringLiteral(" ORDER BY ID_ENTIDADE_EMAIL")});
+    korva::db::Query *enderecos = consulta(kEnderecos);
     enderecos->setObjectName(QStringLiteral("qryEntidade"));
     enderecos->paramByName(QStringLiteral("id_entidade")).setValue(campo("ID_ENTIDADE"));
     enderecos->open();

@@ -91,18 +91,6 @@ GeracaoBoleto::GeracaoBoleto(Configuracao cfg, Ambiente ambiente) : m_cfg(std::m
 
 GeracaoBoleto::~GeracaoBoleto() = default;
 
-korva::db::Query &GeracaoBoleto::consulta(const QStringList &sql, const QVariantMap &params, bool abrir)
-{
-    std::unique_ptr<korva::db::Query> &q = m_consultas[sql.join(QLatin1Char('\n'))];
-    if (!q)
-        q = ConsultaTemporaria(sql);
-    q->close();
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q->paramByName(it.key()).setValue(it.value());
-    abrir ? q->open() : q->execSql();
-    return *q;
-}
-
 double GeracaoBoleto::ultimoBoletoId(double titulo)
 {
     korva::db::Query &q = consulta(sql::UltimoBoletoId(), {{QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo}});
@@ -276,7 +264,8 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
     const bool correspondente = !Banco_Correspondente.isNull();
     contaFaixa = correspondente ? conta_correspondente : R(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT"));
     avisoFaixa =
-        ConfereFaixaNossoNumero(correspondente ? Banco_Correspondente : QVariant(Codigo_Banco), contaFaixa).aviso;
+        ConfereFaixaNossoNumero(correspondente ? Banco_Correspondente : QVariant(Codigo_Banco), contaFaixa, &m_consultas)
+            .aviso;
 
     BoletoDoTitulo feito;
     feito.titulo = Seq_Titulo;
@@ -327,7 +316,7 @@ BoletoDoTitulo GeracaoBoleto::geraTitulo(const Linha &R, const ParametrosGeracao
               {QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Seq_Titulo}},
              false);
 
-    NotificaEnvioBoleto(Seq_Titulo, caminho, p.enviar, codigo.pix);
+    NotificaEnvioBoleto(Seq_Titulo, caminho, p.enviar, &m_consultas, codigo.pix);
 
     feito.caminho = caminho;
     feito.gerado = true;

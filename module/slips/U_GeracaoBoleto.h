@@ -4,6 +4,7 @@
 // files to the final printing. The windows and the command line differ only in their Ambiente.
 #pragma once
 
+#include "module/dbroutines/U_Consultas.h"
 #include "module/slips/U_PreencheBoleto.h"
 #include "platform/slipkit/titulo.h"
 
@@ -85,10 +86,13 @@ private:
                               QVariant &contaFaixa);
 
     // The run's statements, prepared once and run again for every title (as a form's query components are).
-    korva::db::Query &consulta(const QStringList &sql, const QVariantMap &params, bool abrir = true);
+    korva::db::Query &consulta(const QStringList &sql, const QVariantMap &params, bool abrir = true)
+    {
+        return m_consultas.executa(sql, params, abrir);
+    }
     double ultimoBoletoId(double titulo);
 
-    std::map<QString, std::unique_ptr<korva::db::Query>> m_consultas;
+    ConsultasPreparadas m_consultas;
     Configuracao m_cfg;
     Ambiente m_amb;
     QList<BoletoDoTitulo> m_boletos;
@@ -99,9 +103,10 @@ private:
 // be written.
 QString CarregaBoleto(double sequencialTitulo);
 // The slip e-mail to the customer's finance addresses, joining the caller's transaction. True when nothing
-// was to be sent.
-// `pix`: the slip's Pix copy-and-paste text, given to the message as <PIX_COPIA_E_COLA> (a paragraph of its own
-// when the template does not place it).
-bool NotificaEnvioBoleto(double sequencialTitulo, const QString &caminho, bool enviar, const QString &pix = {});
+// was to be sent. A run passes its `consultas` so that the statements are prepared once. `pix`: the slip's Pix
+// copy-and-paste text, given to the message as <PIX_COPIA_E_COLA> (a paragraph of its own when the template
+// does not place it).
+bool NotificaEnvioBoleto(double sequencialTitulo, const QString &caminho, bool enviar,
+                         ConsultasPreparadas *consultas = nullptr, const QString &pix = {});
 
 } // namespace boleto

@@ -69,10 +69,12 @@ void TF_MensagemNossoNumero::retranslate()
 
 namespace boleto {
 
-FaixaNossoNumero ConfereFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqNumeroConta)
+FaixaNossoNumero ConfereFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqNumeroConta,
+                                         ConsultasPreparadas *consultas)
 {
     try {
-        auto q = ConsultaTemporaria(kFaixa);
+        std::unique_ptr<korva::db::Query> propria;
+        korva::db::Query *q = consultas ? &consultas->prepara(kFaixa) : (propria = ConsultaTemporaria(kFaixa)).get();
         q->paramByName(QStringLiteral("CODIGO_BANCO")).setValue(codigoBanco);
         q->paramByName(QStringLiteral("SEQ_NUMERO_CONTA")).setValue(seqNumeroConta);
         q->open();

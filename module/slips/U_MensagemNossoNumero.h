@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class ConsultasPreparadas;
+
 class QLabel;
 
 class TF_MensagemNossoNumero : public TF_Single_Form5
@@ -35,7 +37,8 @@ struct FaixaNossoNumero
     bool esgotada = false;
     QString aviso;
 };
-FaixaNossoNumero ConfereFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqNumeroConta);
+FaixaNossoNumero ConfereFaixaNossoNumero(const QVariant &codigoBanco, const QVariant &seqNumeroConta,
+                                         ConsultasPreparadas *consultas = nullptr);
 
 } // namespace boleto
 

@@ -310,15 +310,17 @@ Preenchimento PreencheBoleto(TgbTitulo &b, const Linha &R, const QString &nossoN
         ced.Nome = dc("CEDENTE");
     if (ced.RazaoSocial.trimmed().isEmpty())
         ced.RazaoSocial = dc("CEDENTE");
+    // compiled once: a run fills thousands of slips
+    static const QRegularExpression zerosAEsquerda(QStringLiteral("^0+")), naoDigitos(QStringLiteral("\\D"));
     if (ced.NumeroCPFCGC.trimmed().isEmpty() && !dc("CGC").trimmed().isEmpty()) {
         ced.NumeroCPFCGC = Digitos(dc("CGC"), 15);
-        ced.TipoInscricao = QString(ced.NumeroCPFCGC).remove(QRegularExpression(QStringLiteral("^0+"))).size() <= 11
+        ced.TipoInscricao = QString(ced.NumeroCPFCGC).remove(zerosAEsquerda).size() <= 11
                                 ? tiPessoaFisica
                                 : tiPessoaJuridica;
     }
     if (ced.EnderecoCedente.trimmed().isEmpty() && ced.Endereco.Rua.trimmed().isEmpty()) {
         ced.Endereco.Rua = dc("ENDERECO");
-        ced.Endereco.CEP = dc("CEP").remove(QRegularExpression(QStringLiteral("\\D"))).left(8);
+        ced.Endereco.CEP = dc("CEP").remove(naoDigitos).left(8);
         ced.Endereco.Bairro = dc("BAIRRO");
         ced.Endereco.Cidade = dc("CIDADE");
         ced.Endereco.Estado = dc("UF").left(2);

@@ -110,6 +110,7 @@ void Query::forgetDatabase()
     if (active()) {
         m_state = DataSetState::Inactive;
         m_fields.clear();
+        m_fieldIndex.clear();
         m_store.reset();
         m_rows.clear();
     }
@@ -298,6 +299,7 @@ void Query::fetch(EngineStatement &stmt, const TranslatedStatement &st)
         fields.push_back(std::move(f));
     }
     m_fields = std::move(fields);
+    m_fieldIndex.clear();
     store->shrink();
     m_store = std::move(store);
     m_rows.resize(size_t(nrows));
@@ -360,12 +362,28 @@ void Query::execSql()
 
 // --- fields -------------------------------------------------------------------------------------
 
+std::size_t Query::FoldedHash::operator()(const QString &s) const noexcept
+{
+    std::size_t h = 0;
+    for (const QChar c : s)
+        h = h * 31 + c.toCaseFolded().unicode();
+    return h;
+}
+
+bool Query::FoldedEqual::operator()(const QString &a, const QString &b) const noexcept
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The module reads rows by column name, tens of names per row: a comparison with every field's name on each
+// read was a tenth of the slip run.
 Field *Query::findField(const QString &name)
 {
-    for (auto &f : m_fields)
-        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    if (m_fieldIndex.empty() && !m_fields.empty())
+        for (int i = int(m_fields.size()) - 1; i >= 0; --i) // the first of two equal names wins, as before
+            m_fieldIndex[m_fields[size_t(i)]->m_name] = i;
+    const auto it = m_fieldIndex.find(name);
+    return it == m_fieldIndex.end() ? nullptr : m_fields[size_t(it->second)].get();
 }
 
 Field &Query::fieldByName(const QString &name)

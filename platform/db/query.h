@@ -190,6 +190,10 @@ private:
     Params m_params;
     std::vector<FieldDef> m_fieldDefs;
     std::vector<std::unique_ptr<Field>> m_fields;
+    struct FoldedHash { std::size_t operator()(const QString &s) const noexcept; };
+    struct FoldedEqual { bool operator()(const QString &a, const QString &b) const noexcept; };
+    // Field positions by name, case-insensitive; built at the first lookup after the fields changed.
+    std::unordered_map<QString, int, FoldedHash, FoldedEqual> m_fieldIndex;
 
     std::unique_ptr<RowStore> m_store;
     std::vector<int> m_rows;              // visible order -> row id

@@ -21,13 +21,13 @@ const char *PdfContent::fontResource(StandardFont font)
 void PdfContent::number(double v)
 {
     std::int64_t milli = std::llround(v * 1000);
-    if (milli < 0) {
-        m_data += '-';
+    const bool negative = milli < 0;
+    if (negative)
         milli = -milli;
-    }
     char buf[24];
     char *end = buf + sizeof buf;
     char *p = end;
+    *--p = ' ';
     const int frac = int(milli % 1000);
     if (frac != 0) {
         int f = frac, digits = 3;
@@ -44,8 +44,9 @@ void PdfContent::number(double v)
         *--p = char('0' + whole % 10);
         whole /= 10;
     } while (whole != 0);
-    m_data.append(p, end - p);
-    m_data += ' ';
+    if (negative)
+        *--p = '-';
+    m_data.append(p, std::size_t(end - p));
 }
 
 void PdfContent::point(double xMm, double yMm)
@@ -123,32 +124,38 @@ void PdfContent::text(StandardFont font, double points, double x, double baselin
     m_data += "1 0 0 1 ";
     point(x, baseline);
     m_data += "Tm (";
+    const std::size_t start = m_data.size();
+    m_data.resize(start + std::size_t(winAnsi.size()) * 4); // the longest escape is four bytes
+    char *p = m_data.data() + start;
     for (const char ch : winAnsi) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '(' || c == ')' || c == '\\') {
-            m_data += '\\';
-            m_data += ch;
+            *p++ = '\\';
+            *p++ = ch;
         } else if (c < 32) {
-            const char octal[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7))};
-            m_data.append(octal, 4);
+            *p++ = '\\';
+            *p++ = char('0' + (c >> 6));
+            *p++ = char('0' + ((c >> 3) & 7));
+            *p++ = char('0' + (c & 7));
         } else {
-            m_data += ch;
+            *p++ = ch;
         }
     }
+    m_data.resize(std::size_t(p - m_data.data()));
     m_data += ") Tj\n";
 }
 
 void PdfContent::drawForm(const QByteArray &name)
 {
     endText();
-    m_data += name;
+    m_data.append(name.constData(), std::size_t(name.size()));
     m_data += " Do\n";
 }
 
-const QByteArray &PdfContent::data()
+QByteArrayView PdfContent::data()
 {
     endText();
-    return m_data;
+    return QByteArrayView(m_data.data(), qsizetype(m_data.size()));
 }
 
 void PdfContent::clear()

@@ -4,6 +4,9 @@
 #include "platform/slipkit/standardfonts.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <string>
 
 namespace korva::slipkit {
 
@@ -24,8 +27,8 @@ public:
     // Draws the form XObject named `name` in the page's resources.
     void drawForm(const QByteArray &name);
 
-    const QByteArray &data();
-    bool isEmpty() const { return m_data.isEmpty(); }
+    QByteArrayView data();
+    bool isEmpty() const { return m_data.empty(); }
     void clear();
 
 private:
@@ -33,7 +36,7 @@ private:
     void point(double xMm, double yMm);
     void endText();
 
-    QByteArray m_data;
+    std::string m_data; // appends inline: a page is some thousands of them
     bool m_inText = false;
     bool m_capsSet = false;
     int m_font = -1;

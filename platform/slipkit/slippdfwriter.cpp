@@ -7,9 +7,9 @@
 
 #include "platform/slipkit/bankrules.h"
 #include "platform/slipkit/pdfcontent.h"
-#include "platform/slipkit/pdffile.h"
 #include "platform/slipkit/slipkiterror.h"
 #include "platform/slipkit/slippainter.h"
+#include "platform/system/pdffile.h"
 
 #include <QDateTime>
 
@@ -17,6 +17,8 @@
 #include <optional>
 
 namespace korva::slipkit {
+
+using sys::PdfFile;
 
 namespace {
 
@@ -60,7 +62,11 @@ struct SlipPdfWriter::Impl
 
 SlipPdfWriter::SlipPdfWriter(const QString &path, bool scratch) : d(std::make_unique<Impl>())
 {
-    d->file.emplace(path, scratch ? sys::OutputFile::Kind::Scratch : sys::OutputFile::Kind::Durable);
+    try {
+        d->file.emplace(path, scratch ? sys::OutputFile::Kind::Scratch : sys::OutputFile::Kind::Durable);
+    } catch (const korva::Error &e) {
+        throw SlipError(e.message()); // the kit's callers expect its own error for a file it cannot write
+    }
     PdfFile &f = *d->file;
     d->catalog = f.reserve();
     d->pages = f.reserve();
@@ -144,7 +150,11 @@ void SlipPdfWriter::finish()
         std::optional<PdfFile> &file;
         ~Done() { file.reset(); }
     } done{d->file};
-    f.finish(d->catalog, info);
+    try {
+        f.finish(d->catalog, info);
+    } catch (const korva::Error &e) {
+        throw SlipError(e.message());
+    }
 }
 
 int SlipPdfWriter::pageCount() const

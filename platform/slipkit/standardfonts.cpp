@@ -64,11 +64,12 @@ const char *standardFontName(StandardFont font)
 
 QByteArray toWinAnsi(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *p = out.data();
     for (const QChar c : text)
         if (!c.isLowSurrogate()) // a character beyond the BMP gives one '?' from its high half
-            out += winAnsiCode(c.unicode());
+            *p++ = winAnsiCode(c.unicode());
+    out.truncate(p - out.constData());
     return out;
 }
 

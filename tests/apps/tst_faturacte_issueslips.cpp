@@ -1,9 +1,11 @@
 // faturacte issue-slips: two sessions issuing the same titles at once draw each nosso número once; a run
-// killed half way leaves only whole titles, and the next run finishes the rest. On a SQLite file, and with
+// killed half way leaves only whole titles, and the next run finishes the rest; the batch file holds each
+// title's slip in the run's order. On a SQLite file, and with
 // KORVA_TEST_ENGINE=postgresql on the test server.
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/erp/erp.h"
+#include "platform/slipkit/febraban.h"
 #include "tests/support/demodatabases.h"
 #include "tests/support/testfiles.h"
 
@@ -140,6 +142,44 @@ private slots:
         info.waitForFinished();
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(
             QStringLiteral("Pages:\\s+%1\\b").arg(titulos.size()))));
+    }
+
+    // The batch file of a run that reuses some stored slips and issues the others: one page per title in the
+    // run's order, each page's bar code that of the title's digitable line, and the fonts written once.
+    void theBatchFileHoldsEachTitlesSlipInOrder()
+    {
+        const QString db = databases.create("lote.db");
+        const QStringList titulos = prepara(db, 3);
+        QVERIFY(titulos.size() >= 6);
+        const Run antes = run({"issue-slips", "--db", db, "--titles", titulos.mid(0, titulos.size() / 2).join(',')});
+        QVERIFY2(antes.code == 0, qPrintable(antes.err));
+        const QString lote = dir.filePath("lote.pdf");
+        const Run todos = run({"issue-slips", "--db", db, "--titles", titulos.join(','), "--out", lote});
+        QVERIFY2(todos.code == 0, qPrintable(todos.err));
+        QCOMPARE(todos.out.count(QStringLiteral("\tstored\t")), titulos.size() / 2);
+        QStringList esperados;
+        for (const QString &l : todos.out.split('\n', Qt::SkipEmptyParts)) {
+            const QStringList c = l.split('\t');
+            if (c.size() == 4)
+                esperados << korva::slipkit::febraban::barcodeFromLineDigits(QString(c[3]).remove(QRegularExpression("\\D")));
+        }
+        QCOMPARE(esperados.size(), titulos.size());
+
+        const QString paginas = dir.filePath("lote-paginas");
+        QVERIFY(QDir().mkpath(paginas));
+        QCOMPARE(korva::test::runTool("pdftoppm", {"-png", "-r", "300", "-gray", lote, paginas + "/p"}).code, 0);
+        QStringList imagens;
+        for (const QString &f : QDir(paginas).entryList({"p-*.png"}, QDir::Files, QDir::Name))
+            imagens << QDir(paginas).filePath(f);
+        QCOMPARE(imagens.size(), titulos.size());
+        QStringList lidos;
+        for (const QString &imagem : imagens)
+            lidos << korva::test::runTool("zbarimg", {"--raw", "-q", imagem}).out.trimmed();
+        QCOMPARE(lidos, esperados);
+
+        // pdffonts lists each font object once: two for the whole batch, not two per slip
+        const Run fontes = korva::test::runTool("pdffonts", {lote});
+        QCOMPARE(fontes.out.split('\n', Qt::SkipEmptyParts).size() - 2, 2);
     }
 
     // Two companies' databases whose first Bradesco titles draw the same nosso número, issued at once: each

@@ -1,23 +1,60 @@
 // The object layer of a PDF file: numbered objects and streams written as they come, then the
 // cross-reference table and trailer.
-#include "platform/slipkit/pdffile.h"
+#include "platform/system/pdffile.h"
 
-#include "platform/slipkit/slipkiterror.h"
+#include "platform/errors.h"
 
-namespace korva::slipkit {
+#include <zlib.h>
+
+namespace korva::sys {
 
 namespace {
 constexpr qsizetype kFlushSize = 1 << 20;
+// Level 1: a third of the raw size for little time (see docs/slipkit.md). A page's stream is 5-6 KB: an 8 KB
+// window holds all of it, and a hash of 8 K entries is what a reset has to clear (zlib's default: 32 K).
+constexpr int kDeflateLevel = 1, kWindowBits = 13, kMemLevel = 6;
+
+void endDeflate(z_stream *z)
+{
+    deflateEnd(z);
+    delete z;
+}
+
 } // namespace
 
-// The slip kit's callers expect its own error for a file it cannot write.
-PdfFile::PdfFile(const QString &path, sys::OutputFile::Kind kind)
-try : m_file(path, kind) {
+PdfFile::PdfFile(const QString &path, OutputFile::Kind kind) : m_file(path, kind), m_zlib(nullptr, endDeflate)
+{
     m_buffer.reserve(kFlushSize + (64 << 10));
     // The second line's high bytes mark the file as binary for transfer programs.
     m_buffer += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-} catch (const korva::Error &e) {
-    throw SlipError(e.message());
+}
+
+PdfFile::~PdfFile() = default;
+
+// One deflate state for the whole file, reset between streams: zlib's default state is about 270 KB to
+// allocate and clear for every stream, more work than deflating a slip's page at level 1.
+const QByteArray &PdfFile::deflated(QByteArrayView data)
+{
+    if (!m_zlib) {
+        auto *z = new z_stream{};
+        if (deflateInit2(z, kDeflateLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+            delete z;
+            throw Error(QStringLiteral("zlib: memória esgotada"));
+        }
+        m_zlib.reset(z);
+    } else {
+        deflateReset(m_zlib.get());
+    }
+    z_stream *z = m_zlib.get();
+    m_deflated.resize(qsizetype(deflateBound(z, uLong(data.size()))));
+    z->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z->avail_in = uInt(data.size());
+    z->next_out = reinterpret_cast<Bytef *>(m_deflated.data());
+    z->avail_out = uInt(m_deflated.size());
+    if (deflate(z, Z_FINISH) != Z_STREAM_END)
+        throw Error(QStringLiteral("zlib: falha ao comprimir o PDF"));
+    m_deflated.truncate(qsizetype(z->total_out));
+    return m_deflated;
 }
 
 int PdfFile::reserve()
@@ -33,7 +70,7 @@ void PdfFile::beginObject(int id)
     m_buffer += " 0 obj\n";
 }
 
-void PdfFile::writeObject(int id, const QByteArray &body)
+void PdfFile::writeObject(int id, QByteArrayView body)
 {
     beginObject(id);
     m_buffer += body;
@@ -41,12 +78,9 @@ void PdfFile::writeObject(int id, const QByteArray &body)
     flush();
 }
 
-void PdfFile::writeStream(int id, const QByteArray &dictEntries, const QByteArray &data, bool compress)
+void PdfFile::writeStream(int id, QByteArrayView dictEntries, QByteArrayView data, bool compress)
 {
-    QByteArray stored;
-    if (compress)
-        stored = qCompress(data, 1).mid(4); // a zlib stream after Qt's 4-byte length prefix
-    const QByteArray &body = compress ? stored : data;
+    const QByteArrayView body = compress ? QByteArrayView(deflated(data)) : data;
     beginObject(id);
     m_buffer += "<< ";
     if (!dictEntries.isEmpty()) {
@@ -89,22 +123,22 @@ void PdfFile::finish(int catalog, int info)
     m_buffer += QByteArray::number(qsizetype(m_offsets.size() + 1));
     m_buffer += " /Root ";
     m_buffer += QByteArray::number(catalog);
-    m_buffer += " 0 R /Info ";
-    m_buffer += QByteArray::number(info);
-    m_buffer += " 0 R >>\nstartxref\n";
+    m_buffer += " 0 R";
+    if (info) {
+        m_buffer += " /Info ";
+        m_buffer += QByteArray::number(info);
+        m_buffer += " 0 R";
+    }
+    m_buffer += " >>\nstartxref\n";
     m_buffer += QByteArray::number(xref);
     m_buffer += "\n%%EOF\n";
     m_file.write(m_buffer);
     m_buffer.clear();
     if (!complete) {
         m_file.cancel();
-        throw SlipError(QStringLiteral("falta um objeto no PDF %1").arg(m_file.fileName()));
+        throw Error(QStringLiteral("falta um objeto no PDF %1").arg(m_file.fileName()));
     }
-    try {
-        m_file.commit();
-    } catch (const korva::Error &e) {
-        throw SlipError(e.message());
-    }
+    m_file.commit();
 }
 
 void PdfFile::abandon()
@@ -113,4 +147,4 @@ void PdfFile::abandon()
     m_file.cancel();
 }
 
-} // namespace korva::slipkit
+} // namespace korva::sys
