@@ -60,7 +60,7 @@ TF_RemessaBancaria::TF_RemessaBancaria(korva::db::Database &db, QWidget *parent)
 
     m_contas = col::collectionAccounts(*m_db.connection());
     for (const auto &conta : m_contas)
-        cbConta->addItem(QStringLiteral("%1 %2 - %3").arg(conta.bank, conta.bankName, conta.shown()), conta.id);
+        cbConta->addItem(QStringLiteral("%1 - %2").arg(conta.bankName, conta.shown()), conta.id);
 
     connect(cbConta, &QComboBox::currentIndexChanged, this, guard([this] { contaEscolhida(); }));
     connect(cbLeiaute, &QComboBox::currentIndexChanged, this, guard([this] { Atualiza(); }));
@@ -190,7 +190,7 @@ void TF_RemessaBancaria::retranslate()
     setWindowTitle(tr("Remessa Bancária"));
     B_Gerar->setText(tr("&Gerar"));
     B_Gerar->setToolTip(tr("Grava o arquivo de remessa das instruções prontas"));
-    B_PedirBaixa->setText(tr("&Pedir baixa"));
+    B_PedirBaixa->setText(tr("&Baixa"));
     B_PedirBaixa->setToolTip(tr("Pede ao banco a baixa do título da linha escolhida"));
     findChild<QLabel *>(QStringLiteral("lblConta"))->setText(tr("&Conta:"));
     findChild<QLabel *>(QStringLiteral("lblLeiaute"))->setText(tr("&Leiaute:"));

@@ -36,6 +36,8 @@ TF_RetornoBancario::TF_RetornoBancario(korva::db::Database &db, QWidget *parent)
     B_Arquivo = addToolButton(QStringLiteral("B_Arquivo"), korva::framework::glyphPesquisa());
     B_Processar = addToolButton(QStringLiteral("B_Processar"), korva::framework::glyphOK());
     B_Imprime = addToolButton(QStringLiteral("B_Imprime"), korva::framework::glyphImprime());
+    // "Processar" in the strip's bold font is wider than a standard button
+    B_Processar->setFixedWidth(B_Processar->width() + 16);
     fin::sairNoFim(this);
 
     auto *grade = new QGridLayout(clientArea());
@@ -148,7 +150,11 @@ void TF_RetornoBancario::B_ImprimeClick(QObject *)
     abreRelatorio(q, m_relatorio.id);
     TF_Listagem5 listagem;
     korva::report::QueryDataSource linhas(q);
-    listagem.build(korva::framework::queryListingColumns(q), &linhas);
+    QList<korva::framework::ListingColumn> colunas = korva::framework::queryListingColumns(q);
+    for (korva::framework::ListingColumn &c : colunas)
+        if (c.field == QLatin1String("Valor pago"))
+            c.format = QStringLiteral("#,##0.00");
+    listagem.build(colunas, &linhas);
     listagem.QRLabel1->text = TF_EntryGrid5::IDS_0() + windowTitle() + QStringLiteral(" %1").arg(m_relatorio.id);
     PreviewReport(listagem, this, &q);
 }

@@ -77,10 +77,6 @@
         <translation>Writes the remittance file of the ready instructions</translation>
     </message>
     <message>
-        <source>&amp;Pedir baixa</source>
-        <translation>&amp;Write-off</translation>
-    </message>
-    <message>
         <source>Pede ao banco a baixa do título da linha escolhida</source>
         <translation>Asks the bank to write off the chosen row&apos;s title</translation>
     </message>
@@ -127,6 +123,10 @@
     <message>
         <source>%1 instrução(ões) pendente(s), %2 pronta(s) para a remessa; próxima remessa: %3.</source>
         <translation>%1 pending instruction(s), %2 ready for the remittance; next remittance: %3.</translation>
+    </message>
+    <message>
+        <source>&amp;Baixa</source>
+        <translation>&amp;Write-off</translation>
     </message>
 </context>
 <context>

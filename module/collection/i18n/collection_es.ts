@@ -77,10 +77,6 @@
         <translation>Graba el archivo de remesa de las instrucciones listas</translation>
     </message>
     <message>
-        <source>&amp;Pedir baixa</source>
-        <translation>&amp;Pedir baja</translation>
-    </message>
-    <message>
         <source>Pede ao banco a baixa do título da linha escolhida</source>
         <translation>Pide al banco la baja del título de la línea elegida</translation>
     </message>
@@ -127,6 +123,10 @@
     <message>
         <source>%1 instrução(ões) pendente(s), %2 pronta(s) para a remessa; próxima remessa: %3.</source>
         <translation>%1 instrucción(es) pendiente(s), %2 lista(s) para la remesa; próxima remesa: %3.</translation>
+    </message>
+    <message>
+        <source>&amp;Baixa</source>
+        <translation>&amp;Baja</translation>
     </message>
 </context>
 <context>
