@@ -49,6 +49,14 @@ void celula(QTableWidget *grid, int row, int col, const QString &text, bool righ
     grid->setItem(row, col, item);
 }
 
+void ajustaColunas(QTableWidget *grid)
+{
+    grid->resizeColumnsToContents();
+    // sizing to contents fixes the last section too; turning the stretch on again gives it the spare width
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
 QString dinheiro(qint64 cents)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(cents) / 100.0, 'f', 2);

@@ -19,6 +19,8 @@ QTableWidget *gradeSomenteLeitura(QWidget *parent, const QString &objectName);
 void preencheTitulos(QTableWidget *grid, const QStringList &captions);
 // Sets a cell's text (right-aligned when `right`).
 void celula(QTableWidget *grid, int row, int col, const QString &text, bool right = false);
+// Columns as wide as their contents, the last one taking the rest of the grid.
+void ajustaColunas(QTableWidget *grid);
 QString dinheiro(qint64 cents);
 QString data(const QDate &d);
 

@@ -117,7 +117,7 @@ void TF_RemessaBancaria::Atualiza()
         fin::celula(grdInstrucoes, row, 6, p.problem);
         ++row;
     }
-    grdInstrucoes->resizeColumnsToContents();
+    fin::ajustaColunas(grdInstrucoes);
     B_Gerar->setEnabled(m_plano.ready() > 0);
     B_PedirBaixa->setEnabled(false);
     retranslate();

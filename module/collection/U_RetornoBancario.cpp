@@ -175,7 +175,7 @@ void TF_RetornoBancario::mostra()
         fin::celula(grdRegistros, row, 7, fin::dinheiro(r.item.paidValue), true);
         ++row;
     }
-    grdRegistros->resizeColumnsToContents();
+    fin::ajustaColunas(grdRegistros);
     B_Processar->setEnabled(!m_bytes.isEmpty() && !m_processado && !m_relatorio.alreadyApplied);
     B_Imprime->setEnabled((m_processado || m_relatorio.alreadyApplied) && m_relatorio.id != 0);
     retranslate();
