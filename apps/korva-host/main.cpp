@@ -3,6 +3,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/erp/erp.h"
+#include "platform/ui/languagedispatcher.h"
+
+#include "erpmenu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -132,13 +135,16 @@ int main(int argc, char **argv)
     QCommandLineOption companyOpt(QStringLiteral("company"), QStringLiteral("Company of the session."),
                                   QStringLiteral("CODE"), QStringLiteral("1"));
     QCommandLineOption nonModalOpt(QStringLiteral("non-modal"), QStringLiteral("Open the list without waiting."));
+    QCommandLineOption menuOpt(QStringLiteral("menu"),
+                               QStringLiteral("Show the ERP's main menu (invoices, bank remittance and return) "
+                                              "instead of opening the list."));
     QCommandLineOption shotOpt(QStringLiteral("screenshot"), QStringLiteral("Save a PNG of each window when first shown."),
                                QStringLiteral("DIR"));
     QCommandLineOption exitOpt(QStringLiteral("auto-exit"), QStringLiteral("Close every window after SECONDS."),
                                QStringLiteral("SECONDS"));
     QCommandLineOption moduleOpt(QStringLiteral("module"), QStringLiteral("Path of libfaturacte.so."), QStringLiteral("FILE"),
                                  defaultModule());
-    cli.addOptions({dbOpt, langOpt, userOpt, companyOpt, nonModalOpt, shotOpt, exitOpt, moduleOpt});
+    cli.addOptions({dbOpt, langOpt, userOpt, companyOpt, nonModalOpt, menuOpt, shotOpt, exitOpt, moduleOpt});
     cli.process(app);
 
     const QString dbFile = cli.value(dbOpt);
@@ -195,7 +201,16 @@ int main(int argc, char **argv)
             return 1;
         }
         dbSync(0, reinterpret_cast<std::uintptr_t>(hostDb.handle()));
-        if (cli.isSet(nonModalOpt)) {
+        if (cli.isSet(menuOpt)) {
+            // The finance windows' texts are the host's own catalogue; the module has set the session's language.
+            auto &languages = korva::ui::LanguageDispatcher::instance();
+            languages.addCatalogue(QStringLiteral("collection"));
+            ErpMainWindow menu(hostDb, [exFatura] { exFatura(0, 1); });
+            menu.show();
+            if (!autoExitDone)
+                app.exec();
+            languages.removeCatalogue(QStringLiteral("collection"));
+        } else if (cli.isSet(nonModalOpt)) {
             exFatura(0, 0);
             app.setQuitOnLastWindowClosed(true);
             if (!autoExitDone)

@@ -102,6 +102,9 @@ public:
     void ConfereVencimento();
     // The title's bank checks before a close or reopen, and the offer of a full cancellation.
     void ConfereCancelamento(double idFatura);
+    // A close or reopen refused because the title is registered at the bank: the refusal with the offer to ask
+    // the bank for the title's write-off now (the cancellation instruction for the next remittance).
+    void OfereceBaixa(double titulo, const QString &recusa);
     void AbreTituloConvertido();
 
 protected:

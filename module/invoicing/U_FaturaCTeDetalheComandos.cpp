@@ -13,6 +13,7 @@
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/slips/U_BoletoHomologado.h"
 #include "module/slips/U_EdocImpressaoBoleto.h"
+#include "platform/collection/writeoff.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
@@ -236,6 +237,8 @@ void TF_FaturaCTeDetalhe::ConfereCancelamento(double idFatura)
     try {
         if (!fatura::CancelamentoPossivel(f))
             return;
+    } catch (const fatura::TituloNoBanco &) {
+        throw; // offered once the transaction is undone
     } catch (const fatura::Recusa &r) {
         mostraEAborta(r);
     }
@@ -268,6 +271,12 @@ void TF_FaturaCTeDetalhe::B_ReabrirClick()
     try {
         confereSituacaoAtual(id, alvo);
         ConfereCancelamento(id);
+    } catch (const fatura::TituloNoBanco &r) {
+        FaturaCancelada = false;
+        t.rollback();
+        fatura->cancelUpdates();
+        OfereceBaixa(r.titulo(), r.message());
+        throw korva::Abort();
     } catch (...) {
         // The checks showed their own refusal; a database error here is not shown.
         FaturaCancelada = false;
@@ -282,7 +291,13 @@ void TF_FaturaCTeDetalhe::B_ReabrirClick()
             fatura::ChamaFecharReabrir(alvo, 0, campo(QStringLiteral("DATA_VENCIMENTO")).asDateTime(),
                                        campo(QStringLiteral("CODIGO_INSTRUCAO")).asFloat(), id);
         } catch (const korva::Error &e) {
-            falhaDoPacote(e, t);
+            if (!e.message().contains(QLatin1String("ORA-20011")))
+                falhaDoPacote(e, t);
+            // the package's own check of the title at the bank
+            t.rollback();
+            fatura->cancelUpdates();
+            OfereceBaixa(fatura::LeFatura(id).tituloConvertido, e.message());
+            throw korva::Abort();
         }
         m_lista->atualizaSituacaoFatura(id, alvo);
         comandosPorSituacao();
@@ -291,6 +306,27 @@ void TF_FaturaCTeDetalhe::B_ReabrirClick()
     if (!FaturaCancelada)
         korva::ui::showMessage(MsgKind::Information, kSucesso);
     AbreTituloConvertido();
+}
+
+void TF_FaturaCTeDetalhe::OfereceBaixa(double titulo, const QString &recusa)
+{
+    if (titulo <= 0) {
+        korva::ui::showMessage(MsgKind::Warning, recusa);
+        return;
+    }
+    if (korva::ui::showMessage(MsgKind::Confirmation,
+                               recusa + QStringLiteral("\n\n") +
+                                   tr("Deseja pedir agora ao banco a baixa do título? A instrução irá na próxima "
+                                      "remessa."),
+                               MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    try {
+        const auto pedido = korva::collection::requestWriteoff(
+            *korva::db::databaseByName(QStringLiteral("Data_Base")).connection(), qint64(titulo));
+        korva::ui::showMessage(MsgKind::Information, pedido.message);
+    } catch (const korva::Error &e) {
+        korva::ui::showMessage(MsgKind::Error, e.message());
+    }
 }
 
 void TF_FaturaCTeDetalhe::btnBoletoClick()

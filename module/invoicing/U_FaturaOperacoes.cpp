@@ -235,10 +235,11 @@ bool CancelamentoPossivel(const Fatura &f)
     cancelamento->paramByName(QStringLiteral("REGISTRADO")).setAsDateTime(registrado);
     cancelamento->open();
     if (cancelamento->isEmpty())
-        throw Recusa(TipoMensagem::Aviso,
-                     kTituloNoBanco + QStringLiteral("para efetuar o Cancelamento é necessário fazer a retirada desse "
-                                                     "titulo no banco e gerar uma instrução de Cancelamento no "
-                                                     "Cadastro do Titulo a Receber. Por Favor Verifique!"));
+        throw TituloNoBanco(kTituloNoBanco + QStringLiteral("para efetuar o Cancelamento é necessário fazer a retirada "
+                                                            "desse titulo no banco e gerar uma instrução de "
+                                                            "Cancelamento no Cadastro do Titulo a Receber. Por Favor "
+                                                            "Verifique!"),
+                            f.tituloConvertido);
     if (cancelamento->fieldByName(QStringLiteral("SEQUENCIAL_REMESSA")).isNull()) {
         // Not sent yet: acceptable only for a bank that does not receive this instruction.
         auto naoEnvia = ConsultaTemporaria({QStringLiteral("SELECT COUNT(1) QTDE FROM KORVA_FIN.INSTRUCAO_BANCO"),

@@ -33,6 +33,18 @@ private:
     TipoMensagem m_tipo;
 };
 
+// The refusal of a cancellation because the invoice's title is registered at the bank and no write-off was
+// asked for: the window can offer to ask for it.
+class TituloNoBanco : public Recusa
+{
+public:
+    TituloNoBanco(const QString &texto, double titulo) : Recusa(TipoMensagem::Aviso, texto), m_titulo(titulo) {}
+    double titulo() const { return m_titulo; }
+
+private:
+    double m_titulo;
+};
+
 // The invoice's row as the operations need it.
 struct Fatura {
     double id = 0;

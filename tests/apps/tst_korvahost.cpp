@@ -57,31 +57,34 @@ private slots:
     void modalRunWritesAScreenshotAndExits_data()
     {
         QTest::addColumn<QString>("lang");
-        QTest::addColumn<bool>("nonModal");
-        QTest::newRow("pt modal") << "1" << false;
-        QTest::newRow("en non-modal") << "3" << true;
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("pt modal") << "1" << "" << "TF_Fatura_CTe";
+        QTest::newRow("en non-modal") << "3" << "--non-modal" << "TF_Fatura_CTe";
+        QTest::newRow("pt menu") << "1" << "--menu" << "ErpMainWindow";
     }
 
     void modalRunWritesAScreenshotAndExits()
     {
         QFETCH(QString, lang);
-        QFETCH(bool, nonModal);
+        QFETCH(QString, mode);
+        QFETCH(QString, window);
         QTemporaryDir dir;
         const QString db = dir.filePath("korva/erp-demo.db");
         const QString shots = dir.filePath("shots");
         QStringList args{"--lang", lang, "--screenshot", shots, "--auto-exit", "2"};
-        if (nonModal)
-            args << "--non-modal";
+        if (!mode.isEmpty())
+            args << mode;
         QString err;
         QCOMPARE(run(args, &err, dir.path()), 0);
         QVERIFY2(QFileInfo::exists(db), qPrintable(err));
-        QVERIFY2(QFileInfo::exists(shots + "/TF_Fatura_CTe.png"), qPrintable(err));
+        QVERIFY2(QFileInfo::exists(shots + "/" + window + ".png"), qPrintable(err));
         // kept for people to look at
         const QString keep = qEnvironmentVariable("KORVA_BUILD_DIR") + "/screenshots";
         QDir().mkpath(keep);
-        const QString name = keep + QStringLiteral("/korva-host_TF_Fatura_CTe_%1.png").arg(lang == "3" ? "en" : "pt");
+        const QString name = keep + QStringLiteral("/korva-host_%1_%2.png").arg(window, lang == "3" ? "en" : "pt");
         QFile::remove(name);
-        QFile::copy(shots + "/TF_Fatura_CTe.png", name);
+        QFile::copy(shots + "/" + window + ".png", name);
     }
 
     // A database named with --db is never created: a missing or foreign file is one line on stderr and a

@@ -211,6 +211,10 @@
         <source>ATENÇÃO: Só é possível enviar por e-mail uma Fatura Fechada, com o Título Convertido.</source>
         <translation>WARNING: Only a Closed Invoice, with its Converted Title, can be sent by e-mail.</translation>
     </message>
+    <message>
+        <source>Deseja pedir agora ao banco a baixa do título? A instrução irá na próxima remessa.</source>
+        <translation>Do you want to ask the bank to write off the title now? The instruction goes in the next remittance.</translation>
+    </message>
 </context>
 <context>
     <name>TF_FaturaCTeDetalheCTe</name>

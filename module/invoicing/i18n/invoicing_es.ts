@@ -211,6 +211,10 @@
         <source>ATENÇÃO: Só é possível enviar por e-mail uma Fatura Fechada, com o Título Convertido.</source>
         <translation>ATENCIÓN: Solo es posible enviar por e-mail una Factura Cerrada, con el Título Convertido.</translation>
     </message>
+    <message>
+        <source>Deseja pedir agora ao banco a baixa do título? A instrução irá na próxima remessa.</source>
+        <translation>¿Desea pedir ahora al banco la baja del título? La instrucción irá en la próxima remesa.</translation>
+    </message>
 </context>
 <context>
     <name>TF_FaturaCTeDetalheCTe</name>

@@ -35,7 +35,8 @@ using namespace korva;
 using ui::MsgAnswer;
 
 // Demo invoices (fixture year 24): 1 open with CT-e 92, 300, 304; 5 closed, title never at the bank;
-// 9 closed, its title registered and withdrawn; 10 cancelled.
+// 8 closed, its title registered and no write-off asked for; 9 closed, its title registered and withdrawn;
+// 10 cancelled.
 class TstDetalheComandos : public QObject
 {
     Q_OBJECT
@@ -221,6 +222,51 @@ private slots:
             modal);
     }
 
+    // A reopen refused because the title is at the bank without a write-off request (invoice 8) stops and rolls
+    // back, and offers to ask for the write-off: "Sim" queues the cancellation instruction (and says so), "Não"
+    // leaves everything as it was.
+    void writeoffOfferBothAnswers_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes: requested") << true;
+        QTest::newRow("no: nothing") << false;
+    }
+    void writeoffOfferBothAnswers()
+    {
+        QFETCH(bool, yes);
+        const QVariant titulo =
+            scalar("select sequencial_titulo_convertido from korva_fis.cte_fatura where id_cte_fatura = 8");
+        const QVariant cancelamento =
+            scalar("select codigo_instrucao_cancelamento from korva_ven.parametros where codigo_empresa = 1");
+        const auto pedidos = [&] {
+            return scalar("select count(1) from korva_fin.instrucao_titulo where sequencial_titulo_receber = :t "
+                          "and codigo_instrucao_cobranca = :c",
+                          {titulo, cancelamento})
+                .toInt();
+        };
+        QCOMPARE(pedidos(), 0);
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            8,
+            [&](TF_FaturaCTeDetalhe *d) {
+                messages.answer(MsgAnswer::Yes).answer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+                d->B_Reabrir->click();
+                QCOMPARE(messages.pendingAnswers(), 0);
+                const test::RecordedMessage &pergunta = messages.messages().value(1);
+                QCOMPARE(pergunta.buttons, ui::MsgButtons::YesNo);
+                QVERIFY2(pergunta.text.startsWith("ATENÇÃO. O Titulo foi gerado boleto e enviado a banco.") &&
+                             pergunta.text.contains(QStringLiteral("Deseja pedir agora ao banco a baixa do título?")),
+                         qPrintable(pergunta.text));
+                QCOMPARE(messages.count(), yes ? 3 : 2);
+                if (yes)
+                    QCOMPARE(messages.last().kind, ui::MsgKind::Information);
+                QCOMPARE(pedidos(), yes ? 1 : 0);
+                QCOMPARE(situacao(8), QStringLiteral("F+titulo"));
+            },
+            modal);
+    }
+
     // After a command that changed the invoice in the database the window shows what is stored and closing asks
     // nothing; a cancelled invoice takes no edit and no path saves it (the remark typed, Esc answered "Sim").
     void closingAfterStateCommands_data()
@@ -276,21 +322,6 @@ private slots:
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
         QCOMPARE(situacao(id), state);
         QCOMPARE(scalar("select observacao from korva_fis.cte_fatura where id_cte_fatura = :id", {id}), observacao);
-    }
-
-    void bankRefusalStopsAndRollsBack()
-    {
-        test::MessageRecorder messages;
-        test::ModalDriver modal;
-        noDetalhe(
-            8,
-            [&](TF_FaturaCTeDetalhe *d) {
-                d->B_Reabrir->click();
-                QCOMPARE(messages.count(), 2);
-                QVERIFY(messages.last().text.startsWith("ATENÇÃO. O Titulo foi gerado boleto e enviado a banco."));
-                QCOMPARE(situacao(8), QStringLiteral("F+titulo"));
-            },
-            modal);
     }
 
     void addThroughTheSelectionOnce()
