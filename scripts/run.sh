@@ -14,4 +14,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   ls "$shots"
   exit 0
 fi
-exec "$BUILD/bin/korva-host" "$@"
+exec "$BUILD/bin/korva-host" --menu "$@"
