@@ -166,7 +166,14 @@ void TF_Listagem5::CriaRelatorio(korva::ui::DBGrid *grid, ListingGrid kind)
     const QList<korva::ui::GridColumn> gridColumns = grid->columns();
     for (int i = 0; i < gridColumns.size(); ++i) {
         const korva::ui::GridColumn &c = gridColumns.at(i);
-        if (kind == ListingGrid::BandedTableView && !c.visible)
+        // A tick has no text on paper; a hidden column over a field another column shows would print it twice.
+        const auto shownElsewhere = [&] {
+            for (const korva::ui::GridColumn &o : gridColumns)
+                if (o.visible && o.fieldName == c.fieldName)
+                    return true;
+            return false;
+        };
+        if ((!c.visible && (kind == ListingGrid::BandedTableView || shownElsewhere())) || c.checkBox)
             continue;
         const korva::db::Field *field = query->findField(c.fieldName);
         // As on screen; a column the grid does not show keeps its designed width.

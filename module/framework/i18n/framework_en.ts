@@ -128,6 +128,18 @@
         <source>Fechar a janela</source>
         <translation>Close the window</translation>
     </message>
+    <message>
+        <source>Limpa Filtro</source>
+        <translation>Clear Filter</translation>
+    </message>
+    <message>
+        <source>Mostra todos os registros, sem o filtro</source>
+        <translation>Shows every record, without the filter</translation>
+    </message>
+    <message>
+        <source>Filtro ativo: %1</source>
+        <translation>Filter on: %1</translation>
+    </message>
 </context>
 <context>
     <name>TF_Erro</name>

@@ -128,6 +128,18 @@
         <source>Fechar a janela</source>
         <translation>Cerrar la ventana</translation>
     </message>
+    <message>
+        <source>Limpa Filtro</source>
+        <translation>Limpia Filtro</translation>
+    </message>
+    <message>
+        <source>Mostra todos os registros, sem o filtro</source>
+        <translation>Muestra todos los registros, sin el filtro</translation>
+    </message>
+    <message>
+        <source>Filtro ativo: %1</source>
+        <translation>Filtro activo: %1</translation>
+    </message>
 </context>
 <context>
     <name>TF_Erro</name>

@@ -485,6 +485,14 @@
         <source>Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, verifique!</source>
         <translation>Attention! The due date cannot be earlier than the issue date. Please check!</translation>
     </message>
+    <message>
+        <source>Listagem…</source>
+        <translation>Listing…</translation>
+    </message>
+    <message>
+        <source>Exportar…</source>
+        <translation>Export…</translation>
+    </message>
 </context>
 <context>
     <name>TF_Fatura_Cte_Impressao</name>

@@ -485,6 +485,14 @@
         <source>Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, verifique!</source>
         <translation>¡Atención! La Fecha de Vencimiento no puede ser anterior a la Fecha de Emisión. ¡Por favor, verifique!</translation>
     </message>
+    <message>
+        <source>Listagem…</source>
+        <translation>Listado…</translation>
+    </message>
+    <message>
+        <source>Exportar…</source>
+        <translation>Exportar…</translation>
+    </message>
 </context>
 <context>
     <name>TF_Fatura_Cte_Impressao</name>
