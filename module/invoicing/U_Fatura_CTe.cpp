@@ -314,6 +314,7 @@ void TF_Fatura_CTe::retranslate()
     col(tr("Criação"), QStringLiteral("DATA_CRIACAO"), 85);
     col(tr("Usuario Criação"), QStringLiteral("USUARIO_CRIACAO"), 105);
     col(tr("Situação"), QStringLiteral("DESC_SITUACAO"), 80);
+    cols.last().displayText = fatura::TextoExibido;
     col(tr("Data Cancelamento"), QStringLiteral("CANCELAMENTO_DATA"), 120);
     col(tr("Motivo Cancelamento"), QStringLiteral("CANCELAMENTO_MOTIVO"), 320);
     GridColumn chave;

@@ -12,18 +12,6 @@
         <translation>Cancellation</translation>
     </message>
     <message>
-        <source>Aberta</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Fechada</source>
-        <translation>Closed</translation>
-    </message>
-    <message>
-        <source>Cancelada</source>
-        <translation>Cancelled</translation>
-    </message>
-    <message>
         <source>Valor Líquido</source>
         <translation>Net amount</translation>
     </message>
@@ -519,6 +507,29 @@
     <message>
         <source>Valor ICMS</source>
         <translation>ICMS Amount</translation>
+    </message>
+</context>
+<context>
+    <name>fatura</name>
+    <message>
+        <source>Aberta</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Fechada</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Cancelada</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Automática</source>
+        <translation>Automatic</translation>
     </message>
 </context>
 </TS>

@@ -12,18 +12,6 @@
         <translation>Cancelación</translation>
     </message>
     <message>
-        <source>Aberta</source>
-        <translation>Abierta</translation>
-    </message>
-    <message>
-        <source>Fechada</source>
-        <translation>Cerrada</translation>
-    </message>
-    <message>
-        <source>Cancelada</source>
-        <translation>Cancelada</translation>
-    </message>
-    <message>
         <source>Valor Líquido</source>
         <translation>Valor neto</translation>
     </message>
@@ -519,6 +507,29 @@
     <message>
         <source>Valor ICMS</source>
         <translation>Valor ICMS</translation>
+    </message>
+</context>
+<context>
+    <name>fatura</name>
+    <message>
+        <source>Aberta</source>
+        <translation>Abierta</translation>
+    </message>
+    <message>
+        <source>Fechada</source>
+        <translation>Cerrada</translation>
+    </message>
+    <message>
+        <source>Cancelada</source>
+        <translation>Cancelada</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Automática</source>
+        <translation>Automática</translation>
     </message>
 </context>
 </TS>

@@ -1044,12 +1044,24 @@ private slots:
         test::MessageRecorder messages;
         ui::runGuarded([&] { m->setChecked(1, m->columnOfField("SEL"), true); });
         QVERIFY(!test::saveScreenshot(f.get(), "TF_Fatura_CTe").isEmpty());
+        // states shown in the session's language, stored (and coloured, and filtered) in Portuguese
+        const QStringList estados = language == ui::English   ? QStringList{"Open", "Closed", "Cancelled"}
+                                    : language == ui::Spanish ? QStringList{"Abierta", "Cerrada", "Cancelada"}
+                                                              : QStringList{"Aberta", "Fechada", "Cancelada"};
+        const QStringList armazenados{"A", "F", "C"};
+        for (int row = 0; row < f->MainTable->recordCount(); ++row) {
+            const QString situacao = f->MainTable->cellValue(row, f->MainTable->fieldByName("SITUACAO").index()).toString();
+            QCOMPARE(m->text(row, m->columnOfField("DESC_SITUACAO")), estados.value(armazenados.indexOf(situacao)));
+        }
         // the detail of a closed invoice with its documents
         locate(*f, false, true, false);
         f->MainTable->setRecNo(2); // the first one lost its documents to the delete test
         test::ModalDriver modal;
         modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
             QVERIFY(static_cast<TF_FaturaCTeDetalhe *>(w)->qryCte->recordCount() > 0);
+            QCOMPARE(static_cast<TF_FaturaCTeDetalhe *>(w)->L_Situacao->text(), estados.value(1));
+            if (language == ui::English)
+                QCOMPARE(static_cast<TF_FaturaCTeDetalhe *>(w)->B_Grava->text(), QStringLiteral("&Save"));
             QVERIFY(!test::saveScreenshot(w, "TF_FaturaCTeDetalhe").isEmpty());
             test::rejectWindow(w);
         });
