@@ -11,6 +11,7 @@
 #include "tests/platform/report/reportfiles.h"
 #include "tests/support/modaldriver.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -434,6 +435,13 @@ private slots:
             auto *dialog = static_cast<QPrintDialog *>(w);
             min = dialog->minPage();
             max = dialog->maxPage();
+            // every printer's name whole in the printer list ("Print to File (PDF)" was cut)
+            auto *printers = dialog->findChild<QComboBox *>("printers");
+            QVERIFY(printers);
+            for (int i = 0; i < printers->count(); ++i) {
+                const int text = printers->fontMetrics().horizontalAdvance(printers->itemText(i));
+                QVERIFY2(printers->width() > text + 20, qPrintable(printers->itemText(i)));
+            }
             accept ? dialog->accept() : dialog->reject();
         });
         QCOMPARE(printWithDialog(r.render(), printer), accept);
