@@ -558,6 +558,7 @@ void TF_Fatura_CTe::MainTableAfterInsert()
     set("DATA_VENCIMENTO", hoje());
     set("DATA_CRIACAO", hoje());
     set("SITUACAO", QStringLiteral("A"));
+    set("DESC_SITUACAO", fatura::RotuloSituacao(QStringLiteral("A")));  // the list shows it before any reload
     set("ID_ENTIDADE_TOMADOR", edtEmitente->Value());
     set("USUARIO_CRIACAO", UsuarioBanco());
     set("TOMADOR", lblEmitenteNome->text().trimmed());

@@ -337,6 +337,10 @@
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Página %1 de %2 (%3 de %4 no total)</source>
+        <translation>Page %1 of %2 (%3 of %4 in all)</translation>
+    </message>
 </context>
 <context>
     <name>TF_Print_Form5</name>

@@ -337,6 +337,10 @@
         <source>Cancelar</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Página %1 de %2 (%3 de %4 no total)</source>
+        <translation>Página %1 de %2 (%3 de %4 en total)</translation>
+    </message>
 </context>
 <context>
     <name>TF_Print_Form5</name>

@@ -303,6 +303,9 @@ private slots:
             for (const char *field : {"DATA_EMISSAO", "DATA_VENCIMENTO", "DATA_CRIACAO"})
                 QCOMPARE(t->fieldByName(field).asDateTime(), day);
             QCOMPARE(t->fieldByName("SITUACAO").asString(), QStringLiteral("A"));
+            // the new row's state is shown before any reload of the list
+            ui::DataSetModel *m = f->cxgFaturaCTe->dataModel();
+            QCOMPARE(m->text(t->recNo() - 1, m->columnOfField("DESC_SITUACAO")), QStringLiteral("Aberta"));
             QCOMPARE(t->fieldByName("ID_ENTIDADE_TOMADOR").asFloat(), 102.0);
             QCOMPARE(t->fieldByName("USUARIO_CRIACAO").asString(), QStringLiteral("KORVA"));
             QCOMPARE(t->fieldByName("TOMADOR").asString(), QStringLiteral("Nome do tomador"));
