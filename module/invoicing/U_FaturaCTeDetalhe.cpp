@@ -24,6 +24,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/tabwidget.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -146,7 +147,22 @@ TF_FaturaCTeDetalhe::TF_FaturaCTeDetalhe(TF_Fatura_CTe *lista) : TF_DetailGrid5(
     connect(b_Conta, &QToolButton::clicked, this, guard([this] { b_ContaClick(); }));
     connect(btnEspCobranca, &QToolButton::clicked, this, guard([this] { btnEspCobrancaClick(); }));
     connect(B_Reabrir, &QToolButton::clicked, this, guard([this] { B_ReabrirClick(); }));
-    connect(btnBoleto, &QToolButton::clicked, this, guard([this] { btnBoletoClick(); }));
+    connect(btnBoleto, &QToolButton::clicked, this, guard([this] {
+                if (m_boletoEmCurso ||
+                    (m_fimBoleto.isValid() && m_fimBoleto.elapsed() < QApplication::doubleClickInterval()))
+                    return;
+                m_boletoEmCurso = true;
+                struct Fim
+                {
+                    TF_FaturaCTeDetalhe *form;
+                    ~Fim()
+                    {
+                        form->m_boletoEmCurso = false;
+                        form->m_fimBoleto.start();
+                    }
+                } fim{this};
+                btnBoletoClick();
+            }));
     connect(btnEmail, &QToolButton::clicked, this, guard([this] { btnEmailClick(); }));
     connect(B_AdicionaCte, &QToolButton::clicked, this, guard([this] { B_AdicionaCteClick(); }));
     connect(B_ExcluiCte, &QToolButton::clicked, this, guard([this] { B_ExcluiCteClick(); }));
