@@ -99,7 +99,8 @@ bool TF_eDocImpressaoBoleto::ImprimeBoletoGerado(double SequencialTitulo, bool V
 void TF_eDocImpressaoBoleto::VisualizaBoleto(const QString &caminho)
 {
     // The desktop's opener answers whether a viewer took the file (a detached start could not tell).
-    if (korva::sys::openFileChecked(caminho) || PreviewPdf(caminho, parentWidget()))
+    if ((korva::sys::desktopHasApplicationFor(caminho) && korva::sys::openFileChecked(caminho)) ||
+        PreviewPdf(caminho, parentWidget()))
         return;
     korva::ui::showMessage(korva::ui::MsgKind::Warning,
                            tr("Não foi possível mostrar o boleto: nenhum visualizador de PDF está instalado "
