@@ -150,6 +150,10 @@ void TF_EntryGrid5::retranslate()
     B_Filtro->setText(tr("&Filtro"));
     B_LimpaFiltro->setText(tr("Limpa Filtro"));
     B_LimpaFiltro->setToolTip(tr("Mostra todos os registros, sem o filtro"));
+    // Two words in bold do not fit the strip's button width.
+    B_LimpaFiltro->setMinimumWidth(0);
+    B_LimpaFiltro->setMaximumWidth(QWIDGETSIZE_MAX);
+    B_LimpaFiltro->setFixedWidth(qMax(ToolButtonWidth, B_LimpaFiltro->sizeHint().width() + 8));
     B_Print->setText(tr("&Imprime"));
     B_Sair->setText(tr("&Sair"));
     B_Novo->setToolTip(tr("Cria um novo registro"));
