@@ -891,6 +891,20 @@ private slots:
         QCOMPARE(int(texto.count("Fechada")), closed);  // the filtered rows, each once
         QVERIFY(!texto.contains("Aberta") && !texto.contains("Cancelada"));
 
+        // in English the states print as the grid shows them
+        ui::LanguageDispatcher::instance().addCatalogue("invoicing");
+        ui::LanguageDispatcher::instance().setActiveLanguage(ui::English);
+        modal.expect("F_Preview", [&](QWidget *w) {
+            auto *preview = static_cast<TF_Preview *>(w);
+            QTRY_VERIFY(preview->Viewer1->document().pageCount() > 0);
+            texto = test::pdfPages(test::savePdf(preview->Viewer1->document(), "TF_Fatura_CTe_listagem_en")).join('\n');
+            w->close();
+        });
+        f->Listagem1->trigger();
+        ui::LanguageDispatcher::instance().setActiveLanguage(ui::Portuguese);
+        QCOMPARE(int(texto.count("Closed")), closed);
+        QVERIFY(!texto.contains("Fechada"));
+
         QTemporaryDir dir;
         const QString planilha = dir.filePath("faturas.xlsx");
         test::MessageRecorder messages;
