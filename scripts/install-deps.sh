@@ -13,6 +13,7 @@ PACKAGES=(
   libxlsxwriter-dev libzint-dev xvfb xauth poppler-utils qt6-tools-dev qt6-l10n-tools
   qt6-translations-l10n fonts-liberation2 x11-apps imagemagick zbar-tools libbenchmark-dev libxkbcommon-dev
   libcurl4-openssl-dev libgmime-3.0-dev python3-aiosmtpd libpq-dev libsodium-dev xdotool openbox x11-utils
+  libpoppler-qt6-dev
 )
 case "${1:-}" in
   --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;

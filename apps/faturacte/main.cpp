@@ -97,6 +97,20 @@ static void printHelp(FILE *out)
         s << "  " << cmd.synopsis << "\n";
 }
 
+// "faturacte COMMAND --help": the command's own synopsis line as its usage, then what it does.
+static void printCommandHelp(const faturacte::Command &cmd)
+{
+    static const QRegularExpression gap(QStringLiteral("\\s{3,}"));
+    const QString synopsis = cmd.synopsis.trimmed();
+    const QRegularExpressionMatch m = gap.match(synopsis);
+    const QString usage = m.hasMatch() ? synopsis.left(m.capturedStart()) : synopsis;
+    QString what = m.hasMatch() ? synopsis.mid(m.capturedEnd()).trimmed() : QString();
+    QTextStream s(stdout);
+    s << "Usage: faturacte " << usage << "\n";
+    if (!what.isEmpty())
+        s << "\n" << what.left(1).toUpper() + what.mid(1) << ".\n";
+}
+
 // A session without XDG_RUNTIME_DIR (a root shell, a service) would make Qt's platform warn on stderr, which is
 // the command's own: the folder Qt would fall back to is made and named here, unless someone else owns it.
 static void provideRuntimeFolder()
@@ -139,6 +153,11 @@ int main(int argc, char **argv)
     if (it == faturacte::commands().end()) {
         std::fprintf(stderr, "faturacte: unknown command '%s' (see faturacte --help)\n", qPrintable(name));
         return 2;
+    }
+    // Asked on its own, the help of a command is its usage, whatever the command would otherwise need.
+    if (args.contains(QLatin1String("--help")) || args == QStringList{QStringLiteral("-h")}) {
+        printCommandHelp(it->second);
+        return 0;
     }
     // every failure is one line on stderr, whatever line breaks its message holds
     const auto fail = [&](const char *message, int code) {

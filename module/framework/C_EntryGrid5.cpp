@@ -1,6 +1,7 @@
 // The browse form.
 #include "module/framework/C_EntryGrid5.h"
 #include "module/framework/C_FiltroGlobal2.h"
+#include "module/framework/C_FiltroGlobal2Sql.h"
 #include "module/framework/C_Listagem5.h"
 #include "module/framework/C_Preview.h"
 #include "module/framework/C_PesquisaGlobalSql.h"
@@ -9,16 +10,21 @@
 #include "module/framework/GridSort.h"
 #include "module/framework/Permissoes.h"
 #include "module/framework/RecordGlyphs.h"
+#include "module/framework/U_RelatorioExportar.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/errors.h"
+#include "platform/report/pdfdevice.h"
 #include "platform/ui/guard.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QContextMenuEvent>
 #include <QToolButton>
@@ -82,10 +88,20 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *owner) : TF_Global_Form5(owner)
     B_Pesquisa_Principal = addToolButton(QStringLiteral("B_Pesquisa_Principal"), korva::framework::glyphLocaliza());
     B_Pesquisa_Principal->setVisible(false);
     B_Filtro = addToolButton(QStringLiteral("B_Filtro"), korva::framework::glyphFiltro());
+    B_LimpaFiltro = addToolButton(QStringLiteral("B_LimpaFiltro"), korva::framework::glyphLimpaFiltro());
+    B_LimpaFiltro->setVisible(false);
     B_Print = addToolButton(QStringLiteral("B_Print"), korva::framework::glyphImprime());
     Template_Separator2 = addToolSeparator(QStringLiteral("Template_Separator2"));
     B_Sair = addToolButton(QStringLiteral("B_Sair"), korva::framework::glyphSair());
     Template_Separator3 = findChild<QWidget *>(QStringLiteral("Template_Separator3"));
+    // Right of the strip, after its stretch: which filter narrows the rows.
+    lblFiltroAtivo = new QLabel(ToolBar1);
+    lblFiltroAtivo->setObjectName(QStringLiteral("lblFiltroAtivo"));
+    lblFiltroAtivo->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    lblFiltroAtivo->setWordWrap(true);
+    lblFiltroAtivo->setMaximumWidth(420);
+    lblFiltroAtivo->setVisible(false);
+    static_cast<QHBoxLayout *>(ToolBar1->layout())->addWidget(lblFiltroAtivo);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -94,6 +110,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *owner) : TF_Global_Form5(owner)
     Exclui1 = commandItem(this, PopupMenu1, QStringLiteral("Exclui1"), QKeySequence(Qt::CTRL | Qt::Key_Delete), B_Exclui);
     N1 = separatorItem(this, PopupMenu1, QStringLiteral("N1"));
     Filtro1 = commandItem(this, PopupMenu1, QStringLiteral("Filtro1"), QKeySequence(Qt::CTRL | Qt::Key_F), B_Filtro);
+    LimpaFiltro1 = commandItem(this, PopupMenu1, QStringLiteral("LimpaFiltro1"), QKeySequence(), B_LimpaFiltro);
+    LimpaFiltro1->setVisible(false);
     Imprime1 = commandItem(this, PopupMenu1, QStringLiteral("Imprime1"), QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
     N2 = separatorItem(this, PopupMenu1, QStringLiteral("N2"));
     Sair1 = commandItem(this, PopupMenu1, QStringLiteral("Sair1"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
@@ -103,6 +121,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *owner) : TF_Global_Form5(owner)
     connect(B_Exclui, &QToolButton::clicked, this, guard([this] { B_ExcluiClick(B_Exclui); }));
     connect(B_Localiza, &QToolButton::clicked, this, guard([this] { B_LocalizaClick(B_Localiza); }));
     connect(B_Filtro, &QToolButton::clicked, this, guard([this] { B_FiltroClick(B_Filtro); }));
+    connect(B_LimpaFiltro, &QToolButton::clicked, this, guard([this] { LimpaFiltro(); }));
     connect(B_Print, &QToolButton::clicked, this, guard([this] { B_PrintClick(B_Print); }));
     connect(B_Sair, &QToolButton::clicked, this, guard([this] { B_SairClick(B_Sair); }));
     retranslate();
@@ -129,6 +148,12 @@ void TF_EntryGrid5::retranslate()
     B_Localiza->setText(tr("&Localiza"));
     B_Pesquisa_Principal->setText(QStringLiteral("&Pesquisa"));
     B_Filtro->setText(tr("&Filtro"));
+    B_LimpaFiltro->setText(tr("Limpa Filtro"));
+    B_LimpaFiltro->setToolTip(tr("Mostra todos os registros, sem o filtro"));
+    // Two words in bold do not fit the strip's button width.
+    B_LimpaFiltro->setMinimumWidth(0);
+    B_LimpaFiltro->setMaximumWidth(QWIDGETSIZE_MAX);
+    B_LimpaFiltro->setFixedWidth(qMax(ToolButtonWidth, B_LimpaFiltro->sizeHint().width() + 8));
     B_Print->setText(tr("&Imprime"));
     B_Sair->setText(tr("&Sair"));
     B_Novo->setToolTip(tr("Cria um novo registro"));
@@ -140,9 +165,10 @@ void TF_EntryGrid5::retranslate()
     B_Print->setToolTip(tr("Imprime relatório de conferência"));
     B_Sair->setToolTip(tr("Fechar a janela"));
     const QList<QPair<QAction *, QToolButton *>> items = {
-        {Novo1, B_Novo}, {Altera1, B_Altera}, {Exclui1, B_Exclui}, {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
+        {Novo1, B_Novo}, {Altera1, B_Altera}, {Exclui1, B_Exclui}, {Filtro1, B_Filtro}, {LimpaFiltro1, B_LimpaFiltro}, {Imprime1, B_Print}, {Sair1, B_Sair}};
     for (const auto &[item, button] : items)
         item->setText(button->text());
+    mostraFiltroAtivo();
 }
 
 void TF_EntryGrid5::changeEvent(QEvent *event)
@@ -249,29 +275,120 @@ void TF_EntryGrid5::B_FiltroClick(QObject *)
         }
     } release{this};
     TF_FiltroGlobal2::CopiaCriterios(*Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
-    F_FiltroGlobal2->Filtro(*MainTable);
+    F_FiltroGlobal2->Filtro(*MainTable, camposDoFiltro());
     if (F_FiltroGlobal2->OK)
         TF_FiltroGlobal2::CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
+    mostraFiltroAtivo();
+}
+
+korva::ui::DBGrid *TF_EntryGrid5::gradePrincipal() const
+{
+    return Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+}
+
+QList<korva::framework::FilterField> TF_EntryGrid5::camposDoFiltro() const
+{
+    QList<korva::framework::FilterField> campos;
+    const korva::ui::DBGrid *grid = gradePrincipal();
+    if (!grid)
+        return campos;
+    QStringList vistos;
+    for (const korva::ui::GridColumn &c : grid->columns()) {
+        if (!c.visible || c.checkBox || c.caption.trimmed().isEmpty() || vistos.contains(c.fieldName) ||
+            !MainTable->findField(c.fieldName))
+            continue;
+        vistos << c.fieldName;
+        campos << korva::framework::FilterField{c.caption, c.fieldName};
+    }
+    return campos;
+}
+
+void TF_EntryGrid5::mostraFiltroAtivo()
+{
+    QStringList criterios;
+    if (Q_Criterio_Filtro2->active() && !Q_Criterio_Filtro2->isEmpty()) {
+        const QList<korva::framework::FilterField> campos = camposDoFiltro();
+        const auto texto = [this](const char *name) {
+            return Q_Criterio_Filtro2->fieldByName(QLatin1String(name)).asString().trimmed();
+        };
+        const int atual = Q_Criterio_Filtro2->recNo();
+        for (Q_Criterio_Filtro2->first(); !Q_Criterio_Filtro2->eof(); Q_Criterio_Filtro2->next()) {
+            QString campo = texto("CAMPO");
+            for (const korva::framework::FilterField &f : campos)
+                if (f.field == campo)
+                    campo = f.caption;
+            QString linha = campo + QLatin1Char(' ') + texto("OPERADOR").toLower();
+            for (const char *valor : {"VALOR1", "VALOR2"})
+                if (!texto(valor).isEmpty())
+                    linha += QLatin1Char(' ') + texto(valor);
+            if (!criterios.isEmpty())
+                linha = texto("CONECTOR") + QLatin1Char(' ') + linha;
+            criterios << linha;
+        }
+        if (atual > 0)
+            Q_Criterio_Filtro2->setRecNo(atual);
+    }
+    const bool ativo = !criterios.isEmpty();
+    lblFiltroAtivo->setText(ativo ? tr("Filtro ativo: %1").arg(criterios.join(QLatin1Char(' '))) : QString());
+    lblFiltroAtivo->setVisible(ativo);
+    B_LimpaFiltro->setVisible(ativo);
+    LimpaFiltro1->setVisible(ativo);
+}
+
+void TF_EntryGrid5::LimpaFiltro()
+{
+    MainTable->checkBrowseMode();
+    korva::framework::applyFilter(*MainTable, {});
+    Q_Criterio_Filtro2->close();
+    Q_Criterio_Filtro2->open();
+    mostraFiltroAtivo();
 }
 
 void TF_EntryGrid5::B_PrintClick(QObject *)
 {
+    Listagem();
+}
+
+std::unique_ptr<TF_Listagem5> TF_EntryGrid5::criaListagem()
+{
     using korva::framework::ListingGrid;
-    korva::ui::DBGrid *grid = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    MainTable->checkBrowseMode();
+    korva::ui::DBGrid *grid = gradePrincipal();
     if (!grid)
-        return;
+        return {};
     const ListingGrid kind = grid == Grid       ? ListingGrid::DataGrid
                              : grid == cxGridTV ? ListingGrid::TableView
                                                 : ListingGrid::BandedTableView;
     auto listagem = std::make_unique<TF_Listagem5>();
+    listagem->CriaRelatorio(grid, kind);
+    listagem->QRLabel1->text = IDS_0() + windowTitle();
+    return listagem;
+}
+
+void TF_EntryGrid5::Listagem()
+{
+    std::unique_ptr<TF_Listagem5> listagem = criaListagem();
+    if (!listagem)
+        return;
     F_Listagem5 = listagem.get();
     struct Forget
     {
         ~Forget() { F_Listagem5 = nullptr; }
     } forget;
-    listagem->CriaRelatorio(grid, kind);
-    listagem->QRLabel1->text = IDS_0() + windowTitle();
-    PreviewReport(*listagem, this, grid->dataSet());
+    PreviewReport(*listagem, this, gradePrincipal()->dataSet());
+}
+
+void TF_EntryGrid5::Exportar()
+{
+    MainTable->checkBrowseMode();
+    ExportaPdf pdf;
+    if (gradePrincipal())
+        pdf = [this](const QString &caminho) {
+            const std::unique_ptr<TF_Listagem5> listagem = criaListagem();
+            if (!korva::report::writePdf(listagem->render(), caminho))
+                throw korva::Abort();
+        };
+    exportar_relatorio(MainTable, pdf, MainTable->fieldCount());
 }
 
 void TF_EntryGrid5::B_SairClick(QObject *)

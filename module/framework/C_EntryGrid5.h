@@ -4,10 +4,14 @@
 
 #include "module/framework/C_Global_Form5.h"
 
+#include <memory>
+
 class QAction;
+class QLabel;
 class QMenu;
 class QToolButton;
 class TF_FiltroGlobal2;
+class TF_Listagem5;
 
 namespace korva::db {
 class Query;
@@ -16,6 +20,9 @@ class UpdateSql;
 namespace korva::ui {
 class DataSource;
 class DBGrid;
+}
+namespace korva::framework {
+struct FilterField;
 }
 
 class TF_EntryGrid5 : public TF_Global_Form5
@@ -46,6 +53,9 @@ public:
     QToolButton *B_Localiza = nullptr;
     QToolButton *B_Pesquisa_Principal = nullptr;
     QToolButton *B_Filtro = nullptr;
+    QToolButton *B_LimpaFiltro = nullptr;  // shown while a filter is active
+    QLabel *lblFiltroAtivo = nullptr;       // the active filter's criteria, right of the tool strip
+    QAction *LimpaFiltro1 = nullptr;
     QToolButton *B_Print = nullptr;
     QWidget *Template_Separator2 = nullptr;
     QToolButton *B_Sair = nullptr;
@@ -60,6 +70,18 @@ public:
     korva::ui::DBGrid *cxGridBandTV = nullptr;
 
     static QString IDS_0();
+
+    // The grid the print command lists and the filter names its columns by: Grid, cxGridTV or cxGridBandTV.
+    korva::ui::DBGrid *gradePrincipal() const;
+    // What the filter offers: the grid's visible, captioned columns over fields of MainTable (empty without a
+    // grid: the filter then offers every field by name).
+    QList<korva::framework::FilterField> camposDoFiltro() const;
+    // Forgets the criteria and reopens MainTable without them.
+    void LimpaFiltro();
+    // The listing of the grid over MainTable as it stands (filter included), previewed with its export.
+    void Listagem();
+    // The export dialog over MainTable as it stands, the listing as its PDF.
+    void Exportar();
 
     void Ativa_Desativa_Botoes();
     // Server-side sort by a grid column (ascending).
@@ -86,5 +108,9 @@ protected:
 
 private:
     void retranslate();
+    // Shows or hides the active filter's line and its clear command.
+    void mostraFiltroAtivo();
+    // The listing of the grid as it is on screen; null without a grid.
+    std::unique_ptr<TF_Listagem5> criaListagem();
     void sortBy(korva::ui::DBGrid *grid, int column, const QString &direction);
 };

@@ -77,10 +77,48 @@ CriteriaRows::CriteriaRows(korva::db::Query *store, QWidget *parent) : QWidget(p
     connect(qApp, &QApplication::focusChanged, this, guard([this](QWidget *, QWidget *now) { focusChanged(now); }));
 }
 
-void CriteriaRows::setFieldNames(const QStringList &names)
+void CriteriaRows::setFields(const QList<FilterField> &fields)
 {
-    m_fieldNames = names;
+    m_fields = fields;
     reload();
+}
+
+QWidget *CriteriaRows::faultWidget(int row, int value) const
+{
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    const CriteriaRow &r = m_rows.at(size_t(row));
+    return value == 1 ? static_cast<QWidget *>(r.DBEdit1) : value == 2 ? static_cast<QWidget *>(r.DBEdit2) : r.DBComboBox1;
+}
+
+void CriteriaRows::markFault(int row, int value, const QString &message)
+{
+    QWidget *w = faultWidget(row, value);
+    if (!w)
+        return;
+    w->setProperty("falha", true);
+    w->setStyleSheet(QStringLiteral("background-color: #ffd6d6; border: 1px solid #c00000;"));
+    w->setToolTip(message);
+    m_scroll->ensureWidgetVisible(w);
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->selectAll();
+}
+
+bool CriteriaRows::isMarked(int row, int value) const
+{
+    const QWidget *w = faultWidget(row, value);
+    return w && w->property("falha").toBool();
+}
+
+void CriteriaRows::clearMarks(int row)
+{
+    for (int value : {0, 1, 2})
+        if (QWidget *w = faultWidget(row, value); w && w->property("falha").toBool()) {
+            w->setProperty("falha", false);
+            w->setStyleSheet({});
+            w->setToolTip({});
+        }
 }
 
 CriteriaRow CriteriaRows::makeRow(int index)
@@ -99,7 +137,8 @@ CriteriaRow CriteriaRows::makeRow(int index)
     r.DBComboBox3->setFixedWidth(52);
     r.DBComboBox1 = new QComboBox(r.panel);
     r.DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
-    r.DBComboBox1->addItems(m_fieldNames);
+    for (const FilterField &f : m_fields)
+        r.DBComboBox1->addItem(f.caption, f.field);
     r.DBComboBox1->setFixedWidth(170);
     r.DBComboBox2 = new QComboBox(r.panel);
     r.DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
@@ -118,7 +157,7 @@ CriteriaRow CriteriaRows::makeRow(int index)
 
     m_store->setRecNo(index + 1);
     r.DBComboBox3->setCurrentIndex(r.DBComboBox3->findText(text(*m_store, kConector)));
-    r.DBComboBox1->setCurrentIndex(r.DBComboBox1->findText(text(*m_store, kCampo)));
+    r.DBComboBox1->setCurrentIndex(r.DBComboBox1->findData(text(*m_store, kCampo)));
     const QString op = text(*m_store, kOperador);
     r.DBComboBox2->setCurrentIndex(r.DBComboBox2->findText(op));
     r.DBEdit1->setText(text(*m_store, kValor1));
@@ -127,8 +166,10 @@ CriteriaRow CriteriaRows::makeRow(int index)
 
     connect(r.DBComboBox3, &QComboBox::textActivated, this,
             guard([this, index](const QString &t) { write(index, kConector, t); }));
-    connect(r.DBComboBox1, &QComboBox::textActivated, this,
-            guard([this, index](const QString &t) { write(index, kCampo, t); }));
+    // The store keeps the column; the list shows its caption.
+    connect(r.DBComboBox1, &QComboBox::activated, this, guard([this, index, box = r.DBComboBox1](int item) {
+                write(index, kCampo, box->itemData(item).toString());
+            }));
     connect(r.DBComboBox2, &QComboBox::currentTextChanged, this,
             guard([this, index](const QString &t) { operatorChanged(index, t); }));
     connect(r.DBEdit1, &QLineEdit::textEdited, this,
@@ -162,6 +203,7 @@ void CriteriaRows::write(int index, const QString &field, const QString &value)
 {
     if (m_loading)
         return;
+    clearMarks(index);
     m_store->setRecNo(index + 1);
     m_store->edit();
     m_store->fieldByName(field).setAsString(value);
@@ -324,6 +366,8 @@ void TF_FiltroGlobal2::Q_CriterioAfterInsert()
 
 void TF_FiltroGlobal2::B_OK1Click(QObject *)
 {
+    if (m_table && !aplicaCriterios())
+        return;
     korva::ui::setModalResult(this, QDialog::Accepted);
     close();
 }
@@ -334,37 +378,54 @@ void TF_FiltroGlobal2::B_Cancela1Click(QObject *)
     close();
 }
 
-void TF_FiltroGlobal2::Filtro(korva::db::Query &MTable)
+void TF_FiltroGlobal2::Filtro(korva::db::Query &MTable, const QList<FilterField> &fields)
 {
-    const QStringList campos = MTable.fieldNames();
-    CampoDefault = campos.value(0);
+    QList<FilterField> campos = fields;
+    if (campos.isEmpty())
+        for (const QString &name : MTable.fieldNames())
+            campos << FilterField{name, name};
+    CampoDefault = campos.isEmpty() ? QString() : campos.first().field;
     if (!Q_Criterio->active())
         Q_Criterio->open();
-    DBCtrlGrid1->setFieldNames(campos);
+    DBCtrlGrid1->setFields(campos);
     Q_Criterio->first();
     OK = false;
-    if (korva::ui::runModal(this) != QDialog::Accepted)
-        return;
+    m_table = &MTable;
+    struct Forget
+    {
+        korva::db::Query *&table;
+        ~Forget() { table = nullptr; }
+    } forget{m_table};
+    // OK applies the criteria while the dialog is open, so that criteria at fault are corrected in place.
+    OK = korva::ui::runModal(this) == QDialog::Accepted;
+}
 
+bool TF_FiltroGlobal2::aplicaCriterios()
+{
     Q_Criterio->checkBrowseMode();
     QList<Criterio> criterios;
+    const int atual = Q_Criterio->recNo();
     for (Q_Criterio->first(); !Q_Criterio->eof(); Q_Criterio->next())
         criterios << Criterio{text(*Q_Criterio, kConector), text(*Q_Criterio, kCampo), text(*Q_Criterio, kOperador),
                               text(*Q_Criterio, kValor1), text(*Q_Criterio, kValor2)};
-    Q_Criterio->first();
+    if (atual > 0)
+        Q_Criterio->setRecNo(atual);
 
-    switch (applyFilter(MTable, criterios)) {
+    FilterFaultPlace place;
+    QString mensagem;
+    switch (applyFilter(*m_table, criterios, &place)) {
     case FilterFault::None:
-        OK = true;
-        break;
+        return true;
     case FilterFault::InvalidCriteria:
-        korva::ui::showMessage(korva::ui::MsgKind::Error, tr("Erro no Critério de Seleção!"));
+        mensagem = tr("Erro no Critério de Seleção!");
         break;
     case FilterFault::InvalidDate:
-        korva::ui::showMessage(korva::ui::MsgKind::Error,
-                               tr("Data Inválida!") + QStringLiteral("\n\r") + tr("Formato válido : DD/MM/AAAA"));
-        throw korva::Abort();
+        mensagem = tr("Data Inválida!") + QStringLiteral("\n\r") + tr("Formato válido : DD/MM/AAAA");
+        break;
     }
+    korva::ui::showMessage(korva::ui::MsgKind::Error, mensagem);
+    DBCtrlGrid1->markFault(place.row, place.value, mensagem);
+    return false;
 }
 
 void TF_FiltroGlobal2::CopiaCriterios(korva::db::Query &source, korva::db::Query &target)

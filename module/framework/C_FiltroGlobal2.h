@@ -24,6 +24,13 @@ class QVBoxLayout;
 
 namespace korva::framework {
 
+// A field the filter offers: the caption the user knows it by and the query's column behind it.
+struct FilterField
+{
+    QString caption{};
+    QString field{};
+};
+
 // One criterion on screen, left to right: connector, field, operator, first and second value.
 struct CriteriaRow
 {
@@ -43,7 +50,11 @@ class CriteriaRows : public QWidget
 public:
     CriteriaRows(korva::db::Query *store, QWidget *parent);
 
-    void setFieldNames(const QStringList &names);
+    void setFields(const QList<FilterField> &fields);
+    // Marks a criterion's value (1 or 2; 0: its field) as the one at fault, with the message as its tip, and
+    // gives it the focus. The mark goes with the next edit of the row or the next reload.
+    void markFault(int row, int value, const QString &message);
+    bool isMarked(int row, int value) const;
     int rowCount() const { return int(m_rows.size()); }
     const CriteriaRow &row(int i) const { return m_rows.at(size_t(i)); }
     // Rebuilds the rows from the store.
@@ -58,8 +69,11 @@ private:
     void applyValueStates(const CriteriaRow &r, const QString &op);
     void focusChanged(QWidget *now);
 
+    QWidget *faultWidget(int row, int value) const;
+    void clearMarks(int row);
+
     korva::db::Query *m_store;
-    QStringList m_fieldNames;
+    QList<FilterField> m_fields;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QScrollArea *m_scroll = nullptr;
@@ -77,8 +91,9 @@ public:
     explicit TF_FiltroGlobal2(QWidget *parent = nullptr);
 
     // Runs the dialog for `MTable` and, when the user confirms valid criteria, rewrites and reopens it.
-    // Sets OK. An invalid date ends the command silently after its message (korva::Abort).
-    void Filtro(korva::db::Query &MTable);
+    // Sets OK. `fields` are what the field lists offer (captions over columns); empty: every column of
+    // `MTable` by name. Criteria at fault keep the dialog open, the faulty value marked.
+    void Filtro(korva::db::Query &MTable, const QList<korva::framework::FilterField> &fields = {});
 
     // Empties `target` (closed and reopened) and appends a copy of every row of `source`, column by position.
     static void CopiaCriterios(korva::db::Query &source, korva::db::Query &target);
@@ -110,4 +125,8 @@ protected:
 
 private:
     void retranslate();
+    // Applies the criteria to the filtered query; false, with the fault shown and marked, when they are not valid.
+    bool aplicaCriterios();
+
+    korva::db::Query *m_table = nullptr;
 };

@@ -58,6 +58,7 @@ struct Line
 {
     QString text;
     FilterFault fault = FilterFault::None;
+    int value = 0;  // the value at fault (1 or 2), 0 for the criterion as a whole
 };
 
 Line criterionLine(const Criterio &c, bool first, const FieldClassOf &fieldClassOf)
@@ -87,14 +88,16 @@ Line criterionLine(const Criterio &c, bool first, const FieldClassOf &fieldClass
         value = {};
     } else if (name == QLatin1String("DENTRO")) {
         if (!isLiteralList(v1))
-            return {{}, FilterFault::InvalidCriteria};
+            return {{}, FilterFault::InvalidCriteria, 1};
         value.text = QLatin1Char('(') + v1 + QLatin1Char(')');
     } else if (name == QLatin1String("ENTRE")) {
         const FilterLiteral a = filterLiteral(v1, *cls);
         const FilterLiteral b = filterLiteral(v2, *cls);
-        value.fault = a.fault != FilterFault::None ? a.fault : b.fault;
-        if (a.fault == FilterFault::InvalidDate || b.fault == FilterFault::InvalidDate)
-            value.fault = FilterFault::InvalidDate;
+        // An invalid date wins, then the first value's fault.
+        const bool secondAtFault =
+            b.fault == FilterFault::InvalidDate ? a.fault != FilterFault::InvalidDate : a.fault == FilterFault::None;
+        if (a.fault != FilterFault::None || b.fault != FilterFault::None)
+            return {{}, secondAtFault ? b.fault : a.fault, secondAtFault ? 2 : 1};
         value.text = a.text + QStringLiteral(" AND ") + b.text;
     } else if (name == QLatin1String("INICIADO")) {
         value = filterLiteral(v1 + QLatin1Char('%'), *cls);
@@ -106,7 +109,7 @@ Line criterionLine(const Criterio &c, bool first, const FieldClassOf &fieldClass
         value = filterLiteral(v1, *cls);
     }
     if (value.fault != FilterFault::None)
-        return {{}, value.fault};
+        return {{}, value.fault, 1};
     return {connector + QStringLiteral("  ") + quoteIdentifier(campo) + QLatin1Char(' ') + QLatin1String(op->sql) +
                 QLatin1Char(' ') + value.text,
             FilterFault::None};
@@ -191,9 +194,11 @@ FilterClause filterClause(const QList<Criterio> &criteria, const FieldClassOf &f
             clause.lines << WhereMarker << QStringLiteral("WHERE ");
         const Line line = criterionLine(criteria.at(i), i == 0, fieldClassOf);
         if (line.fault == FilterFault::InvalidDate)
-            return {{}, FilterFault::InvalidDate};
-        if (line.fault != FilterFault::None)
+            return {{}, FilterFault::InvalidDate, {int(i), line.value}};
+        if (line.fault != FilterFault::None && clause.fault == FilterFault::None) {
             clause.fault = line.fault;
+            clause.place = {int(i), line.value};
+        }
         clause.lines << line.text;
     }
     if (clause.fault != FilterFault::None)
@@ -239,13 +244,15 @@ void restoreParams(db::Query &query, const std::vector<db::Param> &values)
     }
 }
 
-FilterFault applyFilter(db::Query &table, const QList<Criterio> &criteria)
+FilterFault applyFilter(db::Query &table, const QList<Criterio> &criteria, FilterFaultPlace *place)
 {
     const FilterClause clause = filterClause(criteria, [&table](const QString &name) -> std::optional<db::FieldClass> {
         if (db::Field *f = table.findField(name))
             return f->fieldClass();
         return std::nullopt;
     });
+    if (place)
+        *place = clause.place;
     if (clause.fault != FilterFault::None)
         return clause.fault;
 

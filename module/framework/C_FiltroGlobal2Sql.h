@@ -49,12 +49,21 @@ bool isLiteralList(const QString &list);
 // The class of a field of the filtered query by name; nullopt when the query has no such field.
 using FieldClassOf = std::function<std::optional<db::FieldClass>(const QString &name)>;
 
+// Where a fault lies: the criterion (from 0) and its value (1 or 2; 0 for the criterion as a whole).
+// row -1: no criterion in particular (the engine refused the statement).
+struct FilterFaultPlace
+{
+    int row = -1;
+    int value = 0;
+};
+
 // The filter lines for `criteria` (WHERE marker, "WHERE ", one line per criterion), or the first fault
-// (an invalid date wins over other faults, since it is reported on its own).
+// and its place (an invalid date wins over other faults, since it is reported on its own).
 struct FilterClause
 {
     QStringList lines{};
     FilterFault fault = FilterFault::None;
+    FilterFaultPlace place{};
 };
 FilterClause filterClause(const QList<Criterio> &criteria, const FieldClassOf &fieldClassOf);
 
@@ -75,7 +84,7 @@ void restoreParams(db::Query &query, const std::vector<db::Param> &values);
 
 // Rewrites `table`'s filter with `criteria` after checking the new statement on the same database with
 // the table's parameter values; on any fault `table` keeps its statement, parameters and rows. Errors
-// of the final reopen propagate.
-FilterFault applyFilter(db::Query &table, const QList<Criterio> &criteria);
+// of the final reopen propagate. `place`, when given, receives where a fault of the criteria lies.
+FilterFault applyFilter(db::Query &table, const QList<Criterio> &criteria, FilterFaultPlace *place = nullptr);
 
 } // namespace korva::framework

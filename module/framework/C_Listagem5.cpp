@@ -10,9 +10,11 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 
@@ -32,6 +34,27 @@ constexpr double kFirstLeft = 1;
 constexpr int kCellPadding = 6;
 constexpr int kMaxChars = 60;
 constexpr int kMinWidth = 30;
+
+// The rows of a query with some fields' texts put in the words the grid shows them in.
+class ShownDataSource : public korva::report::DataSource
+{
+public:
+    ShownDataSource(const korva::report::DataSource &base, QHash<QString, std::function<QString(const QString &)>> shown)
+        : m_base(base), m_shown(std::move(shown))
+    {
+    }
+    int rowCount() const override { return m_base.rowCount(); }
+    QVariant value(int row, const QString &field) const override
+    {
+        const QVariant v = m_base.value(row, field);
+        const auto words = m_shown.constFind(field.toUpper());
+        return words == m_shown.constEnd() || v.isNull() ? v : QVariant(words.value()(v.toString()));
+    }
+
+private:
+    const korva::report::DataSource &m_base;
+    QHash<QString, std::function<QString(const QString &)>> m_shown;
+};
 
 bool rightAligned(ListingGrid kind, korva::db::FieldClass cls)
 {
@@ -166,7 +189,14 @@ void TF_Listagem5::CriaRelatorio(korva::ui::DBGrid *grid, ListingGrid kind)
     const QList<korva::ui::GridColumn> gridColumns = grid->columns();
     for (int i = 0; i < gridColumns.size(); ++i) {
         const korva::ui::GridColumn &c = gridColumns.at(i);
-        if (kind == ListingGrid::BandedTableView && !c.visible)
+        // A tick has no text on paper; a hidden column over a field another column shows would print it twice.
+        const auto shownElsewhere = [&] {
+            for (const korva::ui::GridColumn &o : gridColumns)
+                if (o.visible && o.fieldName == c.fieldName)
+                    return true;
+            return false;
+        };
+        if ((!c.visible && (kind == ListingGrid::BandedTableView || shownElsewhere())) || c.checkBox)
             continue;
         const korva::db::Field *field = query->findField(c.fieldName);
         // As on screen; a column the grid does not show keeps its designed width.
@@ -179,6 +209,12 @@ void TF_Listagem5::CriaRelatorio(korva::ui::DBGrid *grid, ListingGrid kind)
                         : field                    ? field->displayFormat
                                                    : QString()});
     }
-    m_rows = std::make_unique<korva::report::QueryDataSource>(*query);
+    m_query = std::make_unique<korva::report::QueryDataSource>(*query);
+    // A column that shows its stored text in other words (a state in the session's language) prints those words.
+    QHash<QString, std::function<QString(const QString &)>> shown;
+    for (const korva::ui::GridColumn &c : gridColumns)
+        if (c.displayText)
+            shown.insert(c.fieldName.toUpper(), c.displayText);
+    m_rows = std::make_unique<ShownDataSource>(*m_query, std::move(shown));
     build(columns, m_rows.get());
 }

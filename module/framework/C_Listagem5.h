@@ -70,6 +70,7 @@ public:
     static constexpr int ColumnGap = 10;          // px between two columns
 
 private:
+    std::unique_ptr<korva::report::DataSource> m_query;  // a grid's query, under m_rows
     std::unique_ptr<korva::report::DataSource> m_rows;
 };
 

@@ -113,8 +113,28 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
     for (int coluna = 0; coluna < DataSource1->columnCount(); ++coluna)
         DBGrid1->setColumnHidden(coluna, DataSource1->fieldName(coluna).toUpper() == QLatin1String("ROWID"));
     DBGrid1->resizeColumnsToContents();
-    for (int coluna = 0; coluna < DataSource1->columnCount(); ++coluna)
+    int total = 0;
+    for (int coluna = 0; coluna < DataSource1->columnCount(); ++coluna) {
         DBGrid1->setColumnWidth(coluna, qMin(DBGrid1->columnWidth(coluna) + 8, 260));
+        if (!DBGrid1->isColumnHidden(coluna))
+            total += DBGrid1->columnWidth(coluna);
+    }
+    // Wider than the grid: the widest columns (names) give up room, down to 120 px, so that a short last column
+    // (an ID, a code) is seen whole instead of being cut at the grid's edge.
+    // Before the first showing the grid has no size of its own yet: the dialog's width less its frame stands for it.
+    const int espaco = DBGrid1->isVisible() ? DBGrid1->viewport()->width() - 2
+                                            : width() - DBGrid1->verticalHeader()->width() - 24;
+    while (total > espaco) {
+        int larga = -1;
+        for (int coluna = 0; coluna < DataSource1->columnCount(); ++coluna)
+            if (!DBGrid1->isColumnHidden(coluna) && (larga < 0 || DBGrid1->columnWidth(coluna) > DBGrid1->columnWidth(larga)))
+                larga = coluna;
+        const int corte = larga < 0 ? 0 : qMin(total - espaco, DBGrid1->columnWidth(larga) - 120);
+        if (corte <= 0)
+            break;
+        DBGrid1->setColumnWidth(larga, DBGrid1->columnWidth(larga) - qMin(corte, 20));
+        total -= qMin(corte, 20);
+    }
     if (DataSource1->rowCount() > 0)
         DBGrid1->setCurrentIndex(DataSource1->index(0, 0));
 }

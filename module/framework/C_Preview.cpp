@@ -426,6 +426,8 @@ void TF_Preview::retranslate()
     Sair1->setText(tr("Sair"));
     //: Status line of the preview: page %1 of %2 pages.
     Viewer1->setStatusFormat(tr("Página %1 de %2"));
+    //: Status line of a page whose group restarts the numbering: page %1 of %2 as printed, %3 of %4 in all.
+    Viewer1->setRunStatusFormat(tr("Página %1 de %2 (%3 de %4 no total)"));
 }
 
 void PreviewReport(korva::report::Report &Report, QWidget *parent, korva::db::Query *rows)

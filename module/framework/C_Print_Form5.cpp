@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -87,6 +88,13 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(B_Exportar, &QToolButton::clicked, this, guard([this] { B_ExportarClick(B_Exportar); }));
     connect(B_Envia, &QToolButton::clicked, this, guard([this] { B_EnviaClick(B_Envia); }));
     connect(B_Sair, &QToolButton::clicked, this, guard([this] { B_SairClick(B_Sair); }));
+    // Esc closes a print dialog as it closes every other window of the module.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setObjectName(QStringLiteral("Sair1"));
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (B_Sair->isVisible() && B_Sair->isEnabled())
+            B_Sair->click();
+    });
 
     m_keyPreview = new korva::framework::KeyPreview(this, [this](QChar &key) { FormKeyPress(this, key); });
     retranslate();

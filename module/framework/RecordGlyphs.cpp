@@ -99,20 +99,37 @@ QIcon glyphLocaliza()
     });
 }
 
+namespace {
+
+void drawFunnel(QPainter &p)
+{
+    QPainterPath funnel;
+    funnel.moveTo(3, 4);
+    funnel.lineTo(21, 4);
+    funnel.lineTo(14, 12);
+    funnel.lineTo(14, 20);
+    funnel.lineTo(10, 18);
+    funnel.lineTo(10, 12);
+    funnel.closeSubpath();
+    p.setPen(QPen(kGlyphNavy, 1.2));
+    p.setBrush(QColor(0x4f, 0x8f, 0xd6));
+    p.drawPath(funnel);
+}
+
+} // namespace
+
 QIcon glyphFiltro()
 {
+    return drawnGlyph({24, 24}, drawFunnel);
+}
+
+QIcon glyphLimpaFiltro()
+{
     return drawnGlyph({24, 24}, [](QPainter &p) {
-        QPainterPath funnel;
-        funnel.moveTo(3, 4);
-        funnel.lineTo(21, 4);
-        funnel.lineTo(14, 12);
-        funnel.lineTo(14, 20);
-        funnel.lineTo(10, 18);
-        funnel.lineTo(10, 12);
-        funnel.closeSubpath();
-        p.setPen(QPen(kGlyphNavy, 1.2));
-        p.setBrush(QColor(0x4f, 0x8f, 0xd6));
-        p.drawPath(funnel);
+        drawFunnel(p);
+        p.setPen(QPen(QColor(0xc0, 0x10, 0x10), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(13, 13), QPointF(21, 21));
+        p.drawLine(QPointF(21, 13), QPointF(13, 21));
     });
 }
 

@@ -11,5 +11,7 @@ QIcon glyphAltera();
 QIcon glyphExclui();
 QIcon glyphLocaliza();
 QIcon glyphFiltro();
+// The filter's funnel struck through: clears the filter.
+QIcon glyphLimpaFiltro();
 
 } // namespace korva::framework

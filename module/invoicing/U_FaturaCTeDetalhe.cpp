@@ -6,6 +6,7 @@
 #include "module/framework/C_PesquisaGlobalSql.h"
 #include "module/invoicing/U_Fatura_CTe.h"
 #include "module/invoicing/U_FaturaModelo.h"
+#include "module/invoicing/U_FaturaOperacoes.h"
 #include "module/invoicing/U_FaturaValor.h"
 
 #include "module/dbroutines/U_Consultas.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/tabwidget.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -145,7 +147,22 @@ TF_FaturaCTeDetalhe::TF_FaturaCTeDetalhe(TF_Fatura_CTe *lista) : TF_DetailGrid5(
     connect(b_Conta, &QToolButton::clicked, this, guard([this] { b_ContaClick(); }));
     connect(btnEspCobranca, &QToolButton::clicked, this, guard([this] { btnEspCobrancaClick(); }));
     connect(B_Reabrir, &QToolButton::clicked, this, guard([this] { B_ReabrirClick(); }));
-    connect(btnBoleto, &QToolButton::clicked, this, guard([this] { btnBoletoClick(); }));
+    connect(btnBoleto, &QToolButton::clicked, this, guard([this] {
+                if (m_boletoEmCurso ||
+                    (m_fimBoleto.isValid() && m_fimBoleto.elapsed() < QApplication::doubleClickInterval()))
+                    return;
+                m_boletoEmCurso = true;
+                struct Fim
+                {
+                    TF_FaturaCTeDetalhe *form;
+                    ~Fim()
+                    {
+                        form->m_boletoEmCurso = false;
+                        form->m_fimBoleto.start();
+                    }
+                } fim{this};
+                btnBoletoClick();
+            }));
     connect(btnEmail, &QToolButton::clicked, this, guard([this] { btnEmailClick(); }));
     connect(B_AdicionaCte, &QToolButton::clicked, this, guard([this] { B_AdicionaCteClick(); }));
     connect(B_ExcluiCte, &QToolButton::clicked, this, guard([this] { B_ExcluiCteClick(); }));
@@ -388,6 +405,7 @@ void TF_FaturaCTeDetalhe::retranslate()
     const QString valorFmt = QStringLiteral("##,###,##0.00");
     GridColumn *origem = col(tr("Origem"), QStringLiteral("ORIGEM_CTE"), 80);
     origem->summary = korva::ui::SummaryKind::Count;
+    origem->displayText = fatura::TextoExibido;
     // a CT-e with two trip orders shows two rows: it is one document and one amount
     origem->summaryDistinctField = QStringLiteral("ID_CTE");
     col(tr("Mod."), QStringLiteral("MODELO_DOCUMENTO_FISCAL"), 40);
@@ -487,14 +505,7 @@ void TF_FaturaCTeDetalhe::mostraSituacao()
 {
     const bool ativa = m_lista->MainTable->active() && !m_lista->MainTable->isEmpty();
     const QString situacao = ativa ? campo(QStringLiteral("SITUACAO")).asString() : QString();
-    if (situacao == QLatin1String("A"))
-        L_Situacao->setText(tr("Aberta"));
-    else if (situacao == QLatin1String("F"))
-        L_Situacao->setText(tr("Fechada"));
-    else if (situacao == QLatin1String("C"))
-        L_Situacao->setText(tr("Cancelada"));
-    else
-        L_Situacao->setText(situacao);
+    L_Situacao->setText(fatura::TextoExibido(fatura::RotuloSituacao(situacao)));
     const bool cancelada = situacao == QLatin1String("C");
     pnlFatura->findChild<QLabel *>(QStringLiteral("lblCancelamento"))->setVisible(cancelada);
     L_Cancelamento->setVisible(cancelada);

@@ -4,6 +4,7 @@
 
 #include "module/framework/C_DetailGrid5.h"
 
+#include <QElapsedTimer>
 #include <QVariant>
 
 class QFrame;
@@ -134,6 +135,9 @@ private:
     bool PesquisarConta = false;
     bool FaturaCancelada = false;
     bool m_observacaoTravada = false;
+    // A double click on Boleto is one command: clicks while a slip is being shown, or right after, are dropped.
+    bool m_boletoEmCurso = false;
+    QElapsedTimer m_fimBoleto;
     QVariant seq_conta = 0;
     korva::db::UpdateSql *updCte = nullptr;
 };

@@ -159,8 +159,9 @@ void TF_FaturaCTeDetalheCTe::buildGrid()
         if (valor == QLatin1String("N/A"))
             return cores;
         if (valor == QLatin1String("0")) {
+            // Red marks the missing weighing; the "0" stays readable on it.
             cores.background = Qt::red;
-            cores.foreground = Qt::red;
+            cores.foreground = Qt::white;
         } else {
             cores.background = kVerde;
             cores.foreground = Qt::white;
@@ -227,7 +228,7 @@ void TF_FaturaCTeDetalheCTe::retranslate()
     col(tr("Produto"), QStringLiteral("PRODUTO_PREDOMINANTE"), 130);
     col(tr("Taxa"), QStringLiteral("TAXA"), 80, valor);
     col(tr("Quebra"), QStringLiteral("QUEBRA"), 70, valor);
-    col(tr("Seguro"), QStringLiteral("SEGURO"), 70);
+    col(tr("Seguro"), QStringLiteral("SEGURO"), 70, valor);
     col(tr("Valor Bruto"), QStringLiteral("TOTAL_BRUTO"), 95, valor);
     col(tr("Valor Líquido"), QStringLiteral("TOTAL_LIQUIDO"), 95, valor);
     col(tr("CTe"), QStringLiteral("ID_CTE"), 60);

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace fatura {
@@ -74,6 +75,18 @@ QString RotuloSituacao(const QString &situacao)
     if (situacao == QLatin1String("C"))
         return QStringLiteral("Cancelada");
     return situacao;
+}
+
+QString TextoExibido(const QString &armazenado)
+{
+    static const char *const textos[] = {
+        QT_TRANSLATE_NOOP("fatura", "Aberta"), QT_TRANSLATE_NOOP("fatura", "Fechada"),
+        QT_TRANSLATE_NOOP("fatura", "Cancelada"), QT_TRANSLATE_NOOP("fatura", "Manual"),
+        QT_TRANSLATE_NOOP("fatura", "Automática")};
+    for (const char *t : textos)
+        if (armazenado == QString::fromUtf8(t))
+            return QCoreApplication::translate("fatura", t);
+    return armazenado;
 }
 
 void ConfereAberta(const QString &situacao)

@@ -66,6 +66,9 @@ struct Fatura {
 Fatura LeFatura(double id);
 // "Aberta", "Fechada", "Cancelada".
 QString RotuloSituacao(const QString &situacao);
+// A state's name ("Aberta", "Fechada", "Cancelada") or a CT-e's origin ("Manual", "Automática") as the session's
+// language shows it; what the database holds and compares stays Portuguese. Other texts come back as they are.
+QString TextoExibido(const QString &armazenado);
 
 // Refuses adding or removing CT-e unless the invoice is open.
 void ConfereAberta(const QString &situacao);

@@ -22,6 +22,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -30,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -250,6 +252,20 @@ void TF_Fatura_CTe::buildGrid()
     auto *layout = static_cast<QVBoxLayout *>(clientArea()->layout());
     layout->addWidget(cxgFaturaCTe, 1);
     layout->addWidget(rodape.barra);
+
+    // The filter names the grid's columns and the listing prints it as shown.
+    Grid = cxgFaturaCTe;
+    Listagem1 = new QAction(this);
+    Listagem1->setObjectName(QStringLiteral("Listagem1"));
+    Exportar1 = new QAction(this);
+    Exportar1->setObjectName(QStringLiteral("Exportar1"));
+    PopupMenu1->insertActions(N2, {Listagem1, Exportar1});
+    connect(Listagem1, &QAction::triggered, this, guard([this] { Listagem(); }));
+    connect(Exportar1, &QAction::triggered, this, guard([this] { Exportar(); }));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        for (QAction *a : {Listagem1, Exportar1})
+            a->setEnabled(MainTable->active() && !MainTable->isEmpty());
+    });
 }
 
 void TF_Fatura_CTe::retranslate()
@@ -270,6 +286,8 @@ void TF_Fatura_CTe::retranslate()
     b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
     b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
     b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
+    Listagem1->setText(tr("Listagem…"));
+    Exportar1->setText(tr("Exportar…"));
 
     using korva::ui::GridColumn;
     QList<GridColumn> cols;
@@ -296,6 +314,7 @@ void TF_Fatura_CTe::retranslate()
     col(tr("Criação"), QStringLiteral("DATA_CRIACAO"), 85);
     col(tr("Usuario Criação"), QStringLiteral("USUARIO_CRIACAO"), 105);
     col(tr("Situação"), QStringLiteral("DESC_SITUACAO"), 80);
+    cols.last().displayText = fatura::TextoExibido;
     col(tr("Data Cancelamento"), QStringLiteral("CANCELAMENTO_DATA"), 120);
     col(tr("Motivo Cancelamento"), QStringLiteral("CANCELAMENTO_MOTIVO"), 320);
     GridColumn chave;
@@ -539,6 +558,7 @@ void TF_Fatura_CTe::MainTableAfterInsert()
     set("DATA_VENCIMENTO", hoje());
     set("DATA_CRIACAO", hoje());
     set("SITUACAO", QStringLiteral("A"));
+    set("DESC_SITUACAO", fatura::RotuloSituacao(QStringLiteral("A")));  // the list shows it before any reload
     set("ID_ENTIDADE_TOMADOR", edtEmitente->Value());
     set("USUARIO_CRIACAO", UsuarioBanco());
     set("TOMADOR", lblEmitenteNome->text().trimmed());
@@ -611,9 +631,9 @@ void TF_Fatura_CTe::MainTableBeforeDelete()
     confereExclusao(itens->fieldByName(QStringLiteral("QTDE")).asInteger() > 0, f.situacao, f.tituloConvertido);
 }
 
-void TF_Fatura_CTe::B_PrintClick(QObject *Sender)
+void TF_Fatura_CTe::B_PrintClick(QObject *)
 {
-    TF_EntryGrid5::B_PrintClick(Sender);
+    // The base's print command is the listing of the grid: here it is "Listagem…", and Imprime prints invoices.
     LimpaClausulaIn(1);
     MainTable->checkBrowseMode();
     int marcadas = 0;

@@ -38,6 +38,8 @@ public:
     QToolButton *b_InverterSelecao = nullptr;
     QToolButton *b_DesmarcarTodos = nullptr;
     QToolButton *b_SelecionarTodos = nullptr;
+    QAction *Listagem1 = nullptr;  // the list itself on paper (Imprime prints the ticked invoices)
+    QAction *Exportar1 = nullptr;
     korva::db::Query *Q_Empresa = nullptr;
     korva::ui::DataSource *DS_Empresa = nullptr;
     korva::db::Query *Q_Parametros = nullptr;

@@ -205,7 +205,7 @@ void TF_Notify::montaJanela()
     codigo.displayFormat = QStringLiteral("0");
     GridColumn nome;
     nome.fieldName = QStringLiteral("RAZAO_SOCIAL");
-    nome.width = 190;
+    nome.width = 160;
     nome.readOnly = true;
     GridColumn email;
     email.fieldName = QStringLiteral("EMAIL");
@@ -263,8 +263,9 @@ void TF_Notify::montaJanela()
     anexo->addWidget(lstAnexos, 1);
 
     auto *baixo = new QHBoxLayout;
-    baixo->addWidget(gbDestinatarios, 3);
-    baixo->addWidget(pnlAnexo, 2);
+    // The addresses are the longest texts of the window: the recipients take most of the width.
+    baixo->addWidget(gbDestinatarios, 2);
+    baixo->addWidget(pnlAnexo, 1);
     auto *client = new QVBoxLayout(clientArea());
     client->setContentsMargins(6, 6, 6, 6);
     client->addLayout(cabecalho);

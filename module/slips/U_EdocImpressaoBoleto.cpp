@@ -9,7 +9,9 @@
 #include "module/dbroutines/U_Utilitarios.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
+#include "module/framework/PdfPreview.h"
 #include "platform/system/folders.h"
+#include "platform/system/shell.h"
 #include "platform/system/outputfile.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
@@ -84,11 +86,26 @@ bool TF_eDocImpressaoBoleto::ImprimeBoletoGerado(double SequencialTitulo, bool V
         const QString caminho = carregarBoleto(SequencialTitulo);
         if (caminho.isEmpty())
             return false;
-        Visualizar ? AbreArquivo(caminho) : ImprimeArquivo(caminho);
+        if (Visualizar)
+            VisualizaBoleto(caminho);
+        else
+            ImprimeArquivo(caminho);
         return true;
     } catch (const std::exception &) {
         return false;
     }
+}
+
+void TF_eDocImpressaoBoleto::VisualizaBoleto(const QString &caminho)
+{
+    // The desktop's opener answers whether a viewer took the file (a detached start could not tell).
+    if ((korva::sys::desktopHasApplicationFor(caminho) && korva::sys::openFileChecked(caminho)) ||
+        PreviewPdf(caminho, parentWidget()))
+        return;
+    korva::ui::showMessage(korva::ui::MsgKind::Warning,
+                           tr("Não foi possível mostrar o boleto: nenhum visualizador de PDF está instalado "
+                              "(xdg-open não encontrou programa para o arquivo) e o arquivo não pôde ser lido.") +
+                               QStringLiteral("\n") + caminho);
 }
 
 bool TF_eDocImpressaoBoleto::ImprimeBoletosGerados(const QStringList &Boletos)
@@ -101,8 +118,12 @@ bool TF_eDocImpressaoBoleto::ImprimeBoletosGerados(const QStringList &Boletos)
         modo->open();
         const bool visualizar = !modo->isEmpty() && modo->field(0).asString() == QLatin1String("V");
         const QString mesclado = MesclaPDF(Boletos, QStringLiteral("Merge.pdf"));
-        if (QFile::exists(mesclado))
-            visualizar ? AbreArquivo(mesclado) : ImprimeArquivo(mesclado);
+        if (QFile::exists(mesclado)) {
+            if (visualizar)
+                VisualizaBoleto(mesclado);
+            else
+                ImprimeArquivo(mesclado);
+        }
         return true;
     } catch (const std::exception &) {
         return false;

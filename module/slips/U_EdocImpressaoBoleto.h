@@ -36,6 +36,9 @@ public:
     bool ImprimeBoletoGerado(double SequencialTitulo, bool Visualizar);
     // Merges the run's slips into "Merge.pdf" and opens or prints it by the user's preference.
     bool ImprimeBoletosGerados(const QStringList &Boletos);
+    // Shows a slip file: in the desktop's PDF viewer, else in the program's own preview, else a message that
+    // names what is missing.
+    void VisualizaBoleto(const QString &caminho);
     // Queues the slip e-mail to the customer's finance addresses, with the slip attached (Caminho, or the
     // stored slip when empty). True when nothing was to be sent.
     bool GerarNotificacaoEnvioBoleto(double SequencialTitulo, const QString &Caminho, bool Enviar);

@@ -161,6 +161,16 @@ int Document::pageCount() const
     return d ? int(pages(d)->pages.size()) : 0;
 }
 
+int Document::runPageNumber(int index) const
+{
+    return index >= 0 && index < pageCount() ? pages(d)->pages[size_t(index)].number : 0;
+}
+
+int Document::runPageCount(int index) const
+{
+    return index >= 0 && index < pageCount() ? pages(d)->pages[size_t(index)].count : 0;
+}
+
 QString Document::title() const
 {
     return d ? pages(d)->title : QString();

@@ -25,6 +25,10 @@ public:
     explicit Document(std::shared_ptr<const detail::DocumentData> data);
 
     int pageCount() const;
+    // Page `index` (0-based) as its own pages number it: n of m within its numbering run (a group that
+    // restarts the numbering); the whole document is one run when no group restarts it. 0 out of range.
+    int runPageNumber(int index) const;
+    int runPageCount(int index) const;
     QString title() const;
     // The paper in millimetres, as oriented.
     QSizeF pageSize() const;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QComboBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -100,6 +101,20 @@ void identifyFilesByName(QPrintDialog &dialog)
                      }));
 }
 
+// The printer list is as wide as Qt's layout leaves it, which cut "Print to File (PDF)" short: as wide as its
+// longest name.
+void sizePrinterField(QPrintDialog &dialog)
+{
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (!printers)
+        return;
+    printers->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    int longest = 0;
+    for (int i = 0; i < printers->count(); ++i)
+        longest = std::max(longest, int(printers->itemText(i).size()));
+    printers->setMinimumContentsLength(std::max(longest, 24));
+}
+
 } // namespace
 
 bool print(const Document &document, QPrinter &printer, const PageProgress &progress)
@@ -135,6 +150,7 @@ bool printWithDialog(const Document &document, QPrinter &printer, QWidget *paren
     dialog.setFromTo(1, std::max(1, document.pageCount()));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     identifyFilesByName(dialog);
+    sizePrinterField(dialog);
     if (ui::runModal(&dialog) != QDialog::Accepted)
         return false;
     return print(document, printer, progress);

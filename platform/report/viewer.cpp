@@ -18,7 +18,8 @@ constexpr double kImageDpi = 96;
 
 } // namespace
 
-Viewer::Viewer(QWidget *parent) : QAbstractScrollArea(parent), m_statusFormat(QStringLiteral("Página %1 de %2"))
+Viewer::Viewer(QWidget *parent) : QAbstractScrollArea(parent), m_statusFormat(QStringLiteral("Página %1 de %2")),
+      m_runStatusFormat(QStringLiteral("Página %1 de %2 (%3 de %4 no total)"))
 {
     setObjectName(QStringLiteral("Viewer"));
     // The page-width zoom is taken from the width left beside a vertical bar, which therefore never comes and
@@ -129,10 +130,24 @@ void Viewer::setStatusFormat(const QString &format)
     refreshStatus();
 }
 
+void Viewer::setRunStatusFormat(const QString &format)
+{
+    m_runStatusFormat = format;
+    refreshStatus();
+}
+
 QString Viewer::statusText() const
 {
     if (m_page == 0)
         return {};
+    // The page's own number, as printed on it, and where it lies in the whole when its group restarts it.
+    const int runCount = m_document.runPageCount(m_page - 1);
+    if (runCount > 0 && runCount != pageCount())
+        return QString(m_runStatusFormat)
+            .replace(QLatin1String("%1"), QString::number(m_document.runPageNumber(m_page - 1)))
+            .replace(QLatin1String("%2"), QString::number(runCount))
+            .replace(QLatin1String("%3"), QString::number(m_page))
+            .replace(QLatin1String("%4"), QString::number(pageCount()));
     return QString(m_statusFormat)
         .replace(QLatin1String("%1"), QString::number(m_page))
         .replace(QLatin1String("%2"), QString::number(pageCount()));

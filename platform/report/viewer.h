@@ -56,6 +56,10 @@ public:
 
     // "%1" the page, "%2" the number of pages; "Página %1 de %2" by default. Empty without pages.
     void setStatusFormat(const QString &format);
+    // For a page whose numbering restarts with its group: "%1" the page and "%2" the pages as the page
+    // prints them, "%3" and "%4" the page within the whole document and the document's pages;
+    // "Página %1 de %2 (%3 de %4 no total)" by default.
+    void setRunStatusFormat(const QString &format);
     QString statusText() const;
 
 signals:
@@ -81,6 +85,7 @@ private:
     int m_deadSpace = 30;
     QColor m_pageColor;
     QString m_statusFormat;
+    QString m_runStatusFormat;
     QString m_status;
     QImage m_cache; // the current page at the current scale
     int m_cachePage = 0;

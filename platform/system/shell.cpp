@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QTimer>
 
@@ -56,6 +57,21 @@ QStringList spreadsheetPrograms()
     if (!p.isEmpty())
         return {p};
     return {QStringLiteral("libreoffice"), QStringLiteral("soffice")};
+}
+
+bool desktopHasApplicationFor(const QString &path)
+{
+    if (!qEnvironmentVariableIsEmpty("KORVA_OPEN_PROGRAM"))
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 bool openFileChecked(const QString &path, int waitMs)

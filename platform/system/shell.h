@@ -29,6 +29,12 @@ bool printFile(const QString &path);
 // itself and returns only when it closes.
 bool openFileChecked(const QString &path, int waitMs = 5000);
 
+// Whether the desktop names an application for the file's type (`xdg-mime query default`). True when the opener
+// is not the desktop's (KORVA_OPEN_PROGRAM is set) or the question gets no answer, so that the opener decides.
+// Asked before openFileChecked: a desktop without any viewer makes xdg-open try every browser it knows, which
+// on a loaded machine outlasts the wait and reads as opened.
+bool desktopHasApplicationFor(const QString &path);
+
 // Starts the first of spreadsheetPrograms() that can be started on the existing file; false when none.
 bool startSpreadsheetProgram(const QString &path);
 

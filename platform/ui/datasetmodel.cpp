@@ -159,8 +159,9 @@ QString DataSetModel::text(int row, int column) const
     if (!f)
         return {};
     const GridColumn &c = m_columns.at(column);
-    return formatValue(f->fieldClass(), m_query->cellValue(row, f->index()),
-                       c.displayFormat.isEmpty() ? f->displayFormat : c.displayFormat);
+    const QString shown = formatValue(f->fieldClass(), m_query->cellValue(row, f->index()),
+                                      c.displayFormat.isEmpty() ? f->displayFormat : c.displayFormat);
+    return c.displayText ? c.displayText(shown) : shown;
 }
 
 bool DataSetModel::isChecked(int row, int column) const

@@ -2,6 +2,8 @@
 // whether it may be edited, whether it is a check box, and what its footer sums up.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <Qt>
 
@@ -31,6 +33,9 @@ struct GridColumn
     // Rows that repeat one record (a CT-e with two trip orders) count once: the first row of each value of
     // this field is counted or summed, the others are not.
     QString summaryDistinctField{};
+    // Shows the formatted stored text in other words (a state's name in the session's language); colours,
+    // sorting and the filter keep working on the stored value.
+    std::function<QString(const QString &)> displayText{};
 };
 
 } // namespace korva::ui

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -35,6 +36,8 @@ LanguageDispatcher::LanguageDispatcher()
 LanguageDispatcher::~LanguageDispatcher()
 {
     removeAll();
+    if (m_qt && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(m_qt.get());
 }
 
 QString LanguageDispatcher::languageCode(int language)
@@ -55,14 +58,20 @@ void LanguageDispatcher::setActiveLanguage(int language)
     // A Portuguese session writes numbers and dates the Brazilian way whatever the machine's locale is
     // (a fresh machine runs in C/POSIX); the other languages keep the machine's.
     QLocale::setDefault(language == Portuguese ? QLocale(QLocale::Portuguese, QLocale::Brazil) : QLocale::system());
-    if (language == m_active)
+    if (language == m_active && m_qtLanguage == language)
         return;
+    if (language == m_active) {  // the first choice of the process: Qt's texts are still English
+        installQtCatalogue();
+        deliverLanguageChange();
+        return;
+    }
     removeAll();
     m_active = language;
     if (m_active != Portuguese) {
         for (const QString &catalogue : std::as_const(m_catalogues))
             install(catalogue);
     }
+    installQtCatalogue();
     deliverLanguageChange();
     emit activeLanguageChanged(m_active);
 }
@@ -113,6 +122,30 @@ bool LanguageDispatcher::install(const QString &catalogue)
         return false;
     m_installed.push_back({catalogue, std::move(translator)});
     return true;
+}
+
+void LanguageDispatcher::installQtCatalogue()
+{
+    if (m_qt)
+        QCoreApplication::removeTranslator(m_qt.get());
+    m_qt.reset();
+    m_qtFile.clear();
+    m_qtLanguage = m_active;
+    if (m_active == English || !QCoreApplication::instance())
+        return;
+    // Debian's qt6-translations-l10n: qtbase_pt_BR.qm, qtbase_es.qm in Qt's translations folder.
+    const QLocale locale = m_active == Spanish ? QLocale(QLocale::Spanish) : QLocale(QLocale::Portuguese, QLocale::Brazil);
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qWarning("Qt's own catalogue qtbase for %s is not installed (package qt6-translations-l10n)",
+                 qPrintable(locale.name()));
+        return;
+    }
+    if (!QCoreApplication::installTranslator(translator.get()))
+        return;
+    m_qtFile = translator->filePath();
+    m_qt = std::move(translator);
 }
 
 void LanguageDispatcher::removeAll()

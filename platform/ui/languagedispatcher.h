@@ -2,6 +2,7 @@
 // (tr("...")); Spanish and English come from Qt Linguist catalogues compiled into resources as
 // ":/i18n/<name>_es.qm" and ":/i18n/<name>_en.qm". Switching swaps the installed QTranslators, so
 // every open window receives QEvent::LanguageChange and retranslates itself in changeEvent().
+// Qt's own texts (print and file dialogs, standard buttons) follow too, from the system's qtbase catalogues.
 #pragma once
 
 #include <QObject>
@@ -45,6 +46,10 @@ public:
 
     QStringList catalogues() const { return m_catalogues; }
 
+    // The file of Qt's own catalogue for the active language ("" for English, Qt's source language, or when
+    // the system has none installed).
+    QString qtCatalogueFile() const { return m_qtFile; }
+
     // "pt", "es", "en": the suffix of catalogue files and of screenshot names.
     static QString languageCode(int language);
 
@@ -54,6 +59,7 @@ signals:
 private:
     LanguageDispatcher();
     bool install(const QString &catalogue);
+    void installQtCatalogue();
     void removeAll();
     static void deliverLanguageChange();
 
@@ -66,6 +72,9 @@ private:
     int m_active = Portuguese;
     QStringList m_catalogues;
     std::vector<Installed> m_installed;
+    std::unique_ptr<QTranslator> m_qt;
+    int m_qtLanguage = 0;  // the language m_qt was loaded for; 0 before the first choice
+    QString m_qtFile;
 };
 
 } // namespace korva::ui

@@ -65,6 +65,35 @@ private slots:
         QCOMPARE(gotErr, err);
     }
 
+    // Every command listed by --help answers --help with its own usage on stdout and exit 0, before any check
+    // of what it would need (no database, no file, no display).
+    void everyCommandHelp_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("synopsis");
+        QString out;
+        QCOMPARE(run({"--help"}, &out), 0);
+        const QStringList lines = out.section("commands:\n", 1).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 15);
+        for (const QString &line : lines) {
+            const QString synopsis = line.trimmed();
+            QTest::newRow(qPrintable(synopsis.section(' ', 0, 0))) << synopsis.section(' ', 0, 0) << synopsis;
+        }
+    }
+    void everyCommandHelp()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, synopsis);
+        const QString usage = "Usage: faturacte " + synopsis.section(QRegularExpression("\\s{3,}"), 0, 0);
+        for (const QStringList &args : {QStringList{command, "--help"}, QStringList{command, "-h"},
+                                        QStringList{command, "--db", "/nonexistent/x.db", "--help"}}) {
+            QString out, err;
+            QCOMPARE(run(args, &out, &err), 0);
+            QCOMPARE(err, QString());
+            QCOMPARE(out.section('\n', 0, 0), usage);
+        }
+    }
+
     void mergePdfKeepsPageOrder()
     {
         QTemporaryDir dir;

@@ -19,6 +19,14 @@
         <source>&amp;Exclui</source>
         <translation>&amp;Delete</translation>
     </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Modify</translation>
+    </message>
 </context>
 <context>
     <name>TF_Consult_Form5</name>
@@ -127,6 +135,18 @@
     <message>
         <source>Fechar a janela</source>
         <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Limpa Filtro</source>
+        <translation>Clear Filter</translation>
+    </message>
+    <message>
+        <source>Mostra todos os registros, sem o filtro</source>
+        <translation>Shows every record, without the filter</translation>
+    </message>
+    <message>
+        <source>Filtro ativo: %1</source>
+        <translation>Filter on: %1</translation>
     </message>
 </context>
 <context>
@@ -316,6 +336,10 @@
     <message>
         <source>Cancelar</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2 (%3 de %4 no total)</source>
+        <translation>Page %1 of %2 (%3 of %4 in all)</translation>
     </message>
 </context>
 <context>

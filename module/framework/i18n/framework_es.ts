@@ -19,6 +19,14 @@
         <source>&amp;Exclui</source>
         <translation>&amp;Borra</translation>
     </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Graba</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Modifica</translation>
+    </message>
 </context>
 <context>
     <name>TF_Consult_Form5</name>
@@ -127,6 +135,18 @@
     <message>
         <source>Fechar a janela</source>
         <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>Limpa Filtro</source>
+        <translation>Limpia Filtro</translation>
+    </message>
+    <message>
+        <source>Mostra todos os registros, sem o filtro</source>
+        <translation>Muestra todos los registros, sin el filtro</translation>
+    </message>
+    <message>
+        <source>Filtro ativo: %1</source>
+        <translation>Filtro activo: %1</translation>
     </message>
 </context>
 <context>
@@ -316,6 +336,10 @@
     <message>
         <source>Cancelar</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2 (%3 de %4 no total)</source>
+        <translation>Página %1 de %2 (%3 de %4 en total)</translation>
     </message>
 </context>
 <context>

@@ -12,18 +12,6 @@
         <translation>Cancellation</translation>
     </message>
     <message>
-        <source>Aberta</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Fechada</source>
-        <translation>Closed</translation>
-    </message>
-    <message>
-        <source>Cancelada</source>
-        <translation>Cancelled</translation>
-    </message>
-    <message>
         <source>Valor Líquido</source>
         <translation>Net amount</translation>
     </message>
@@ -489,6 +477,14 @@
         <source>Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, verifique!</source>
         <translation>Attention! The due date cannot be earlier than the issue date. Please check!</translation>
     </message>
+    <message>
+        <source>Listagem…</source>
+        <translation>Listing…</translation>
+    </message>
+    <message>
+        <source>Exportar…</source>
+        <translation>Export…</translation>
+    </message>
 </context>
 <context>
     <name>TF_Fatura_Cte_Impressao</name>
@@ -515,6 +511,29 @@
     <message>
         <source>Valor ICMS</source>
         <translation>ICMS Amount</translation>
+    </message>
+</context>
+<context>
+    <name>fatura</name>
+    <message>
+        <source>Aberta</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Fechada</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Cancelada</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Automática</source>
+        <translation>Automatic</translation>
     </message>
 </context>
 </TS>

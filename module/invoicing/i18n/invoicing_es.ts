@@ -12,18 +12,6 @@
         <translation>Cancelación</translation>
     </message>
     <message>
-        <source>Aberta</source>
-        <translation>Abierta</translation>
-    </message>
-    <message>
-        <source>Fechada</source>
-        <translation>Cerrada</translation>
-    </message>
-    <message>
-        <source>Cancelada</source>
-        <translation>Cancelada</translation>
-    </message>
-    <message>
         <source>Valor Líquido</source>
         <translation>Valor neto</translation>
     </message>
@@ -489,6 +477,14 @@
         <source>Atenção! A Data de Vencimento não pode ser anterior à Data de Emissão. Por favor, verifique!</source>
         <translation>¡Atención! La Fecha de Vencimiento no puede ser anterior a la Fecha de Emisión. ¡Por favor, verifique!</translation>
     </message>
+    <message>
+        <source>Listagem…</source>
+        <translation>Listado…</translation>
+    </message>
+    <message>
+        <source>Exportar…</source>
+        <translation>Exportar…</translation>
+    </message>
 </context>
 <context>
     <name>TF_Fatura_Cte_Impressao</name>
@@ -515,6 +511,29 @@
     <message>
         <source>Valor ICMS</source>
         <translation>Valor ICMS</translation>
+    </message>
+</context>
+<context>
+    <name>fatura</name>
+    <message>
+        <source>Aberta</source>
+        <translation>Abierta</translation>
+    </message>
+    <message>
+        <source>Fechada</source>
+        <translation>Cerrada</translation>
+    </message>
+    <message>
+        <source>Cancelada</source>
+        <translation>Cancelada</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Automática</source>
+        <translation>Automática</translation>
     </message>
 </context>
 </TS>

@@ -136,5 +136,9 @@ Also pay with Pix (copy and paste):
         <source>O boleto do título %1 (chave %2) não pôde ser gerado: %3</source>
         <translation>The slip of title %1 (key %2) could not be issued: %3</translation>
     </message>
+    <message>
+        <source>Não foi possível mostrar o boleto: nenhum visualizador de PDF está instalado (xdg-open não encontrou programa para o arquivo) e o arquivo não pôde ser lido.</source>
+        <translation>The slip could not be shown: no PDF viewer is installed (xdg-open found no program for the file) and the file could not be read.</translation>
+    </message>
 </context>
 </TS>

@@ -136,5 +136,9 @@ Pague también con Pix (copiar y pegar):
         <source>O boleto do título %1 (chave %2) não pôde ser gerado: %3</source>
         <translation>El boleto del título %1 (clave %2) no pudo generarse: %3</translation>
     </message>
+    <message>
+        <source>Não foi possível mostrar o boleto: nenhum visualizador de PDF está instalado (xdg-open não encontrou programa para o arquivo) e o arquivo não pôde ser lido.</source>
+        <translation>No fue posible mostrar el boleto: no hay un visor de PDF instalado (xdg-open no encontró programa para el archivo) y el archivo no pudo leerse.</translation>
+    </message>
 </context>
 </TS>

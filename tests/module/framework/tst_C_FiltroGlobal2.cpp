@@ -1,5 +1,6 @@
-// The criteria filter dialog driven through its rows: new-row defaults, operator rules, the messages of
-// invalid criteria and dates, cancel, the copy of the criteria store, TFilter, and screenshots.
+// The criteria filter dialog driven through its rows: new-row defaults, operator rules, captions over columns,
+// invalid criteria and dates kept and marked in the open dialog, cancel, the copy of the criteria store,
+// TFilter, and screenshots.
 #include "module/framework/C_Filter.h"
 #include "module/framework/C_FiltroGlobal2.h"
 #include "module/framework/C_PesquisaGlobalSql.h"
@@ -28,15 +29,17 @@ class TstFiltroGlobal2 : public QObject
     std::unique_ptr<korva::db::Database> db;
     std::unique_ptr<korva::db::Query> table;
 
-    // Adds a row through the navigator and fills it as a user would.
+    // Adds a row through the navigator and fills it as a user would (the field chosen by what the list shows).
     static void addCriterion(TF_FiltroGlobal2 &f, const QString &campo, const QString &op, const QString &v1,
                              const QString &v2 = {})
     {
         f.NavInsert->click();
         const int i = f.Q_Criterio->recNo() - 1;
         const CriteriaRow &r = f.DBCtrlGrid1->row(i);
-        r.DBComboBox1->setCurrentIndex(r.DBComboBox1->findText(campo));
-        emit r.DBComboBox1->textActivated(campo);
+        const int item = r.DBComboBox1->findText(campo);
+        QVERIFY2(item >= 0, qPrintable(campo));
+        r.DBComboBox1->setCurrentIndex(item);
+        emit r.DBComboBox1->activated(item);
         r.DBComboBox2->setCurrentIndex(r.DBComboBox2->findText(op));
         QTest::keyClicks(r.DBEdit1, v1);
         QTest::keyClicks(r.DBEdit2, v2);
@@ -98,44 +101,98 @@ private slots:
         QCOMPARE(table->recordCount(), 1);
     }
 
-    void invalidCriteriaMessages_data()
+    // A criterion at fault keeps the dialog and its criteria, marks the value at fault and nothing reaches the
+    // table; corrected, the same dialog applies it.
+    void invalidCriteriaKeptAndMarked_data()
     {
         QTest::addColumn<QString>("campo");
-        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("v1");
+        QTest::addColumn<QString>("v2");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("aborts");
-        QTest::newRow("number") << "ID_CTE_FATURA"
-                                << "1 OR 1=1"
-                                << "Erro no Critério de Seleção!" << false;
-        QTest::newRow("date") << "DATA_EMISSAO"
-                              << "31/02/2025" << QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA")
-                              << true;
+        QTest::addColumn<int>("marked");  // value marked
+        QTest::addColumn<QString>("fixed"); // what replaces the marked value
+        QTest::addColumn<int>("rows");    // rows after the corrected filter
+        const QString date = QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA");
+        QTest::newRow("number") << "ID_CTE_FATURA" << "IGUAL" << "1 OR 1=1" << ""
+                                << "Erro no Critério de Seleção!" << 1 << "1" << 1;
+        QTest::newRow("date") << "DATA_EMISSAO" << "IGUAL" << "31/02/2025" << "" << date << 1 << "11/04/2025" << 1;
+        QTest::newRow("second date of a range") << "DATA_EMISSAO" << "ENTRE" << "01/04/2025" << "10/4/25" << date << 2
+                                                << "10/04/2025" << 1;
+        QTest::newRow("second number of a range") << "ID_CTE_FATURA" << "ENTRE" << "1" << "2;" << "Erro no Critério de Seleção!"
+                                                  << 2 << "2" << 2;
     }
-    void invalidCriteriaMessages()
+    void invalidCriteriaKeptAndMarked()
     {
         QFETCH(QString, campo);
-        QFETCH(QString, value);
+        QFETCH(QString, op);
+        QFETCH(QString, v1);
+        QFETCH(QString, v2);
         QFETCH(QString, message);
-        QFETCH(bool, aborts);
+        QFETCH(int, marked);
+        QFETCH(QString, fixed);
+        QFETCH(int, rows);
         const QStringList before = table->sql();
         TF_FiltroGlobal2 f;
         korva::test::MessageRecorder messages;
         ModalDriver driver;
         driver.expect([&](QWidget *) {
-            addCriterion(f, campo, QStringLiteral("IGUAL"), value);
+            addCriterion(f, campo, op, v1, v2);
+            f.B_OK->click();
+            QCOMPARE(messages.texts(), QStringList{message});
+            QVERIFY(f.isVisible());  // the dialog stays
+            QCOMPARE(table->sql(), before);
+            QCOMPARE(f.DBCtrlGrid1->rowCount(), 1);  // and its criteria
+            const CriteriaRow &r = f.DBCtrlGrid1->row(0);
+            QCOMPARE(r.DBComboBox1->currentText(), campo);
+            QVERIFY(f.DBCtrlGrid1->isMarked(0, marked));
+            QVERIFY(!f.DBCtrlGrid1->isMarked(0, 3 - marked));
+            QLineEdit *edit = marked == 1 ? r.DBEdit1 : r.DBEdit2;
+            QCOMPARE(f.focusWidget(), edit);  // the dialog's focus, whether or not it is the active window
+            QCOMPARE(edit->selectedText(), edit->text());  // typing replaces it
+            QTest::keyClicks(edit, fixed);
+            QVERIFY(!f.DBCtrlGrid1->isMarked(0, marked));  // the edit takes the mark away
             f.B_OK->click();
         });
-        bool aborted = false;
-        try {
-            f.Filtro(*table);
-        } catch (const korva::Abort &) {
-            aborted = true;
-        }
-        QCOMPARE(aborted, aborts);
-        QVERIFY(!f.OK);
-        QCOMPARE(messages.texts(), QStringList{message});
-        QCOMPARE(table->sql(), before);
-        QCOMPARE(table->recordCount(), 2);
+        f.Filtro(*table);
+        QVERIFY(f.OK);
+        QCOMPARE(messages.texts().size(), 1);
+        QCOMPARE(table->recordCount(), rows);
+    }
+
+    // The lists show the captions they are given; the store and the statement keep the column behind.
+    void captionsOverColumns()
+    {
+        TF_FiltroGlobal2 f;
+        ModalDriver driver;
+        driver.expect([&](QWidget *) {
+            addCriterion(f, QStringLiteral("Emissão"), QStringLiteral("IGUAL"), QStringLiteral("11/04/2025"));
+            const CriteriaRow &r = f.DBCtrlGrid1->row(0);
+            QStringList shown;
+            for (int i = 0; i < r.DBComboBox1->count(); ++i)
+                shown << r.DBComboBox1->itemText(i);
+            QCOMPARE(shown, (QStringList{"Fatura", "Emissão"}));
+            QCOMPARE(f.Q_Criterio->fieldByName("CAMPO").asString().trimmed(), QStringLiteral("DATA_EMISSAO"));
+            f.NavInsert->click();  // a new row starts on the first offered column
+            QCOMPARE(f.DBCtrlGrid1->row(1).DBComboBox1->currentText(), QStringLiteral("Fatura"));
+            QCOMPARE(f.Q_Criterio->fieldByName("CAMPO").asString().trimmed(), QStringLiteral("NUMERO_FATURA"));
+            f.NavDelete->click();
+            f.B_OK->click();
+        });
+        f.Filtro(*table, {{"Fatura", "NUMERO_FATURA"}, {"Emissão", "DATA_EMISSAO"}});
+        QVERIFY(f.OK);
+        QCOMPARE(table->sql().at(3).trimmed(), QStringLiteral("\"DATA_EMISSAO\" = TO_DATE('11/04/2025', 'DD-MM-YYYY')"));
+        QCOMPARE(table->recordCount(), 1);
+
+        // Reopened over stored criteria, the row shows the caption of its column.
+        TF_FiltroGlobal2 again;
+        TF_FiltroGlobal2::CopiaCriterios(*f.Q_Criterio, *again.Q_Criterio);
+        driver.expect([&](QWidget *) {
+            QCOMPARE(again.DBCtrlGrid1->row(0).DBComboBox1->currentText(), QStringLiteral("Emissão"));
+            again.B_Cancela->click();
+        });
+        again.Filtro(*table, {{"Fatura", "NUMERO_FATURA"}, {"Emissão", "DATA_EMISSAO"}});
+        QVERIFY(!again.OK);
     }
 
     void cancelLeavesEverything()

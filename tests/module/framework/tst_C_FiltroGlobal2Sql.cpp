@@ -206,38 +206,45 @@ private slots:
     {
         QTest::addColumn<QList<Criterio>>("criteria");
         QTest::addColumn<FilterFault>("fault");
+        QTest::addColumn<int>("row");    // the criterion at fault (-1: none in particular)
+        QTest::addColumn<int>("value");  // its value at fault (0: the criterion as a whole)
         QTest::newRow("text on a number")
-            << QList<Criterio>{crit("VALOR", "IGUAL", "abc")} << FilterFault::InvalidCriteria;
+            << QList<Criterio>{crit("VALOR", "IGUAL", "abc")} << FilterFault::InvalidCriteria << 0 << 1;
         QTest::newRow("number injection")
-            << QList<Criterio>{crit("VALOR", "IGUAL", "1 OR 1=1")} << FilterFault::InvalidCriteria;
+            << QList<Criterio>{crit("VALOR", "IGUAL", "1 OR 1=1")} << FilterFault::InvalidCriteria << 0 << 1;
         QTest::newRow("LIKE on a number")
-            << QList<Criterio>{crit("VALOR", "INICIADO", "1")} << FilterFault::InvalidCriteria;
+            << QList<Criterio>{crit("VALOR", "INICIADO", "1")} << FilterFault::InvalidCriteria << 0 << 1;
         QTest::newRow("bad date") << QList<Criterio>{crit("DATA_EMISSAO", "IGUAL", "32/01/2025")}
-                                  << FilterFault::InvalidDate;
+                                  << FilterFault::InvalidDate << 0 << 1;
         QTest::newRow("bad second date") << QList<Criterio>{crit("DATA_EMISSAO", "ENTRE", "01/01/2025", "x")}
-                                         << FilterFault::InvalidDate;
+                                         << FilterFault::InvalidDate << 0 << 2;
         QTest::newRow("date wins over number")
             << QList<Criterio>{crit("VALOR", "IGUAL", "x"), crit("DATA_EMISSAO", "IGUAL", "x")}
-            << FilterFault::InvalidDate;
-        QTest::newRow("unknown field") << QList<Criterio>{crit("SENHA", "IGUAL", "1")} << FilterFault::InvalidCriteria;
+            << FilterFault::InvalidDate << 1 << 1;
+        QTest::newRow("unknown field") << QList<Criterio>{crit("SENHA", "IGUAL", "1")} << FilterFault::InvalidCriteria << 0 << 0;
         QTest::newRow("field injection") << QList<Criterio>{crit("VALOR\" = 1 OR \"VALOR", "IGUAL", "1")}
-                                         << FilterFault::InvalidCriteria;
+                                         << FilterFault::InvalidCriteria << 0 << 0;
         QTest::newRow("unknown operator")
-            << QList<Criterio>{crit("VALOR", "= 1 OR 1 =", "1")} << FilterFault::InvalidCriteria;
+            << QList<Criterio>{crit("VALOR", "= 1 OR 1 =", "1")} << FilterFault::InvalidCriteria << 0 << 0;
         QTest::newRow("bad list") << QList<Criterio>{crit("VALOR", "DENTRO", "1) OR (1=1")}
-                                  << FilterFault::InvalidCriteria;
+                                  << FilterFault::InvalidCriteria << 0 << 1;
         QTest::newRow("missing connector")
             << QList<Criterio>{crit("VALOR", "IGUAL", "1"), crit("VALOR", "IGUAL", "2", {}, " ")}
-            << FilterFault::InvalidCriteria;
+            << FilterFault::InvalidCriteria << 1 << 0;
     }
     void invalidCriteria()
     {
         QFETCH(QList<Criterio>, criteria);
         QFETCH(FilterFault, fault);
+        QFETCH(int, row);
+        QFETCH(int, value);
         QVERIFY(applyFilter(*table, {crit("VALOR", "MAIOR", "90")}) == FilterFault::None);
         const QStringList before = table->sql();
         table->next();
-        QCOMPARE(applyFilter(*table, criteria), fault);
+        FilterFaultPlace place;
+        QCOMPARE(applyFilter(*table, criteria, &place), fault);
+        QCOMPARE(place.row, row);
+        QCOMPARE(place.value, value);
         QCOMPARE(table->sql(), before);
         QVERIFY(table->active());
         QCOMPARE(table->recNo(), 2);

@@ -261,9 +261,10 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("novo");
-        QTest::newRow("pt") << 1 << "Deseja excluir registro?" << "&Novo";
-        QTest::newRow("es") << 2 << "Desea borrar el registro?" << "&Nuevo";
-        QTest::newRow("en") << 3 << "Do you delete record?" << "&New";
+        QTest::addColumn<QString>("grava");
+        QTest::newRow("pt") << 1 << "Deseja excluir registro?" << "&Novo" << "&Grava";
+        QTest::newRow("es") << 2 << "Desea borrar el registro?" << "&Nuevo" << "&Graba";
+        QTest::newRow("en") << 3 << "Do you delete record?" << "&New" << "&Save";
     }
 
     void questionsFollowTheLanguage()
@@ -271,12 +272,14 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, question);
         QFETCH(QString, novo);
+        QFETCH(QString, grava);
         auto &dispatcher = ui::LanguageDispatcher::instance();
         dispatcher.addCatalogue("framework");
         dispatcher.setActiveLanguage(language);
         TF_DetailGrid5 form;
         QCOMPARE(form.B_Novo->text(), novo);
-        QCOMPARE(form.B_Grava->text(), QStringLiteral("&Grava"));  // Portuguese in every language
+        QCOMPARE(form.B_Grava->text(), grava);
+        QCOMPARE(form.Grava1->text(), grava);
         test::MessageRecorder messages;
         messages.answer(ui::MsgAnswer::No);
         form.ExcluiRegistro(table.get(), true, 0);

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
@@ -513,7 +514,12 @@ private slots:
             const int ticket = m->columnOfField("TICKET");
             QCOMPARE(ticket, 6);
             int vistos = 0;
+            const QRegularExpression centavos(QStringLiteral("^[0-9.,]*[0-9][.,][0-9]{2}$"));  // in any locale
             for (int row = 0; row < m->rowCount(); ++row) {
+                // amounts read as amounts, "Seguro" as the others
+                for (const char *valor : {"QUEBRA", "SEGURO"})
+                    QVERIFY2(centavos.match(m->text(row, m->columnOfField(valor))).hasMatch(),
+                             qPrintable(m->text(row, m->columnOfField(valor))));
                 const QString t = m->text(row, ticket);
                 const QVariant bg = m->data(m->index(row, ticket), Qt::BackgroundRole);
                 const QVariant fg = m->data(m->index(row, ticket), Qt::ForegroundRole);
@@ -523,7 +529,7 @@ private slots:
                     QVERIFY(!bg.isValid() && !fg.isValid());
                 } else if (t == "0") {
                     QCOMPARE(bg.value<QBrush>().color(), QColor(Qt::red));
-                    QCOMPARE(fg.value<QBrush>().color(), QColor(Qt::red));
+                    QCOMPARE(fg.value<QBrush>().color(), QColor(Qt::white));  // the 0 is seen
                 } else {
                     QCOMPARE(bg.value<QBrush>().color(), QColor(0, 128, 0));
                     QCOMPARE(fg.value<QBrush>().color(), QColor(Qt::white));

@@ -4,6 +4,7 @@
 #include "module/invoicing/U_FaturaCTeDetalheCTe.h"
 #include "module/invoicing/U_FaturaOperacoes.h"
 #include "module/invoicing/U_Fatura_CTe.h"
+#include "module/framework/C_Preview.h"
 #include "module/notify/U_Notify.h"
 
 #include "platform/db/connection.h"
@@ -11,13 +12,16 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbmemo.h"
+#include "platform/report/viewer.h"
 #include "platform/ui/guard.h"
 #include "tests/platform/system/recordingprogram.h"
 #include "tests/support/erpfixture.h"
 #include "tests/support/erpqueries.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/screenshot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -498,6 +502,88 @@ private slots:
         }
         QCOMPARE(scalar("select count(*) || ':' || max(numero) from korva.clausula_in where chave = 10").toString(),
                  QString("1:%1").arg(titulo));
+        qunsetenv("KORVA_OPEN_PROGRAM");
+        qunsetenv("TMPDIR");
+    }
+
+    // Without a PDF viewer the slip shows in the program's own preview (a file it cannot read: a message that
+    // says so); a double click on Boleto opens one viewer.
+    void slipWithoutViewer_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("issued slip in the own preview") << true;
+        QTest::newRow("unreadable stored slip: a message") << false;
+    }
+    void slipWithoutViewer()
+    {
+        QFETCH(bool, readable);
+        QTemporaryDir tmp;
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        qputenv("KORVA_OPEN_PROGRAM", "/nonexistent/xdg-open");
+        const int titulo = scalar("select sequencial_titulo_convertido from korva_fis.cte_fatura where id_cte_fatura = 5").toInt();
+        // only slips the run wrote itself, or the one this case stores
+        c->exec("delete from korva_fin.titulo_receber_boleto where id_titulo_receber_boleto >= 99001");
+        if (!readable)
+            c->exec("insert into korva_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, "
+                    "nome_arquivo, boleto_impresso, data_criacao) values (99002, :t, 'b.pdf', '%PDF', sysdate)",
+                    {titulo});
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        int paginas = 0;
+        noDetalhe(
+            5,
+            [&](TF_FaturaCTeDetalhe *d) {
+                if (readable)
+                    modal.expect("F_Preview", [&](QWidget *w) {
+                        auto *preview = static_cast<TF_Preview *>(w);
+                        QTRY_VERIFY(preview->Viewer1->pageCount() > 0);
+                        paginas = preview->Viewer1->pageCount();
+                        QVERIFY(!test::saveScreenshot(w, "TF_Preview_boleto").isEmpty());
+                        preview->B_Sair->click();
+                    });
+                d->btnBoleto->click();
+            },
+            modal);
+        if (readable) {
+            QCOMPARE(messages.texts(), QStringList());
+            QVERIFY(paginas >= 1);
+        } else {
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY2(messages.texts().front().startsWith("Não foi possível mostrar o boleto"),
+                     qPrintable(messages.texts().front()));
+        }
+        c->exec("delete from korva_fin.titulo_receber_boleto where id_titulo_receber_boleto = 99002");
+        qunsetenv("KORVA_OPEN_PROGRAM");
+        qunsetenv("TMPDIR");
+    }
+
+    void slipDoubleClickOpensOneViewer()
+    {
+        QTemporaryDir tmp;
+        test::RecordingProgram opener;
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        qputenv("KORVA_OPEN_PROGRAM", QFile::encodeName(opener.path()));
+        const int titulo = scalar("select sequencial_titulo_convertido from korva_fis.cte_fatura where id_cte_fatura = 5").toInt();
+        c->exec("insert into korva_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, "
+                "nome_arquivo, boleto_impresso, data_criacao) values (99003, :t, 'b.pdf', '%PDF', sysdate)",
+                {titulo});
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        noDetalhe(
+            5,
+            [&](TF_FaturaCTeDetalhe *d) {
+                // the two clicks of a double click: the second comes while, or just after, the first shows the slip
+                d->btnBoleto->click();
+                d->btnBoleto->click();
+                QTest::qWait(300);
+                QCOMPARE(opener.invocations().size(), 1);
+                QTest::qWait(QApplication::doubleClickInterval());
+                d->btnBoleto->click();  // a later click shows it again
+                QTRY_COMPARE(opener.invocations().size(), 2);
+            },
+            modal);
+        QCOMPARE(messages.texts(), QStringList());
+        c->exec("delete from korva_fin.titulo_receber_boleto where id_titulo_receber_boleto = 99003");
         qunsetenv("KORVA_OPEN_PROGRAM");
         qunsetenv("TMPDIR");
     }

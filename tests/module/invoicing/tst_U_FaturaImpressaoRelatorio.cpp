@@ -214,42 +214,50 @@ private slots:
         QCOMPARE(images.size() - 2, comLogo ? 1 : 0);
     }
 
-    // The form reads its options at each command: the preview shows the staged invoices of the list's company
-    // with the columns the boxes ask for; the query is closed when the preview goes.
+    // The form reads its options at each command: the preview shows the staged invoices of the list's company,
+    // in the list's order, with the columns the boxes ask for; the query is closed when the preview goes; Esc
+    // closes the form.
     void formPreviewsTheStagedInvoices()
     {
         LimpaClausulaIn(1);
         InsereClausulaIn(1, 5);
+        InsereClausulaIn(1, 6);
         InsereClausulaIn(1, 12); // another company's: not printed from company 1's list
         db::Query lista;
         lista.setDatabaseName("Data_Base");
-        lista.setSql({"SELECT CODIGO_EMPRESA FROM KORVA_FIS.CTE_FATURA WHERE ID_CTE_FATURA = 5"});
-        lista.open();
         TF_Fatura_Cte_Impressao form(&lista);
         QCOMPARE(form.windowTitle(), QStringLiteral("Impressão Fatura CTe"));
         QVERIFY(form.CB_PesoOrigem->isChecked() && form.CB_Seguro->isChecked() && !form.CB_ValorICMS->isChecked());
         QVERIFY(!form.B_Exportar->isVisible() && !form.B_Envia->isVisible());
         form.show();
-        for (bool icms : {false, true}) {
-            form.CB_ValorICMS->setChecked(icms);
-            int paginas = -1;
-            QString texto;
-            test::ModalDriver modal;
-            modal.expect([&](QWidget *w) {
-                auto *preview = qobject_cast<TF_Preview *>(w);
-                QVERIFY(preview);
-                QTRY_VERIFY(preview->Viewer1->document().pageCount() > 0);
-                paginas = preview->Viewer1->document().pageCount();
-                const QString pdf = test::savePdf(preview->Viewer1->document(), "invoice_form_preview");
-                texto = test::pdfPages(pdf).value(0);
-                w->close();
-            });
-            form.B_Visualiza->click();
-            QCOMPARE(modal.windows().size(), 1);
-            QCOMPARE(paginas, 1);
-            QVERIFY(texto.contains("000005/24"));
-            QCOMPARE(texto.contains("ICMS"), icms);
-            QVERIFY(!form.qryFatura->active());
+        for (const QString ordem : {"ASC", "DESC"}) {
+            lista.close();
+            lista.setSql({"SELECT CODIGO_EMPRESA, ID_CTE_FATURA FROM KORVA_FIS.CTE_FATURA WHERE ID_CTE_FATURA IN (5, 6)",
+                          "ORDER BY ID_CTE_FATURA " + ordem});
+            lista.open();
+            const QStringList esperadas = ordem == "ASC" ? QStringList{"000005/24", "000006/24"}
+                                                         : QStringList{"000006/24", "000005/24"};
+            for (bool icms : {false, true}) {
+                form.CB_ValorICMS->setChecked(icms);
+                QStringList paginas;
+                test::ModalDriver modal;
+                modal.expect([&](QWidget *w) {
+                    auto *preview = qobject_cast<TF_Preview *>(w);
+                    QVERIFY(preview);
+                    QTRY_VERIFY(preview->Viewer1->document().pageCount() > 0);
+                    const QString pdf = test::savePdf(preview->Viewer1->document(), "invoice_form_preview");
+                    paginas = test::pdfPages(pdf);
+                    w->close();
+                });
+                form.B_Visualiza->click();
+                QCOMPARE(modal.windows().size(), 1);
+                QCOMPARE(paginas.size(), 2);
+                for (int p = 0; p < 2; ++p) {
+                    QVERIFY2(paginas[p].contains(esperadas[p]), qPrintable(ordem + QString::number(p)));
+                    QCOMPARE(paginas[p].contains("ICMS"), icms);
+                }
+                QVERIFY(!form.qryFatura->active());
+            }
         }
         // nothing of the list's company staged: no preview, no message
         LimpaClausulaIn(1);
@@ -259,6 +267,12 @@ private slots:
         form.B_Visualiza->click();
         QVERIFY(modal.windows().isEmpty());
         QVERIFY(mensagens.texts().isEmpty());
+
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.CB_Quebra->setFocus();
+        QTest::keyClick(form.CB_Quebra, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
     }
 };
 

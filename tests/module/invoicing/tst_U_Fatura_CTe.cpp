@@ -5,8 +5,10 @@
 #include "module/framework/C_Preview.h"
 #include "platform/report/viewer.h"
 
+#include "module/framework/C_FiltroGlobal2.h"
 #include "module/framework/C_FiltroGlobal2Sql.h"
 #include "module/framework/C_PesquisaGlobal5.h"
+#include "module/framework/U_RelatorioExportar.h"
 #include "module/framework/NumEdit.h"
 
 #include "platform/db/connection.h"
@@ -25,13 +27,16 @@
 #include "tests/support/erpfixture.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/modaldriver.h"
+#include "tests/platform/report/reportfiles.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/xlsxsheet.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -298,6 +303,9 @@ private slots:
             for (const char *field : {"DATA_EMISSAO", "DATA_VENCIMENTO", "DATA_CRIACAO"})
                 QCOMPARE(t->fieldByName(field).asDateTime(), day);
             QCOMPARE(t->fieldByName("SITUACAO").asString(), QStringLiteral("A"));
+            // the new row's state is shown before any reload of the list
+            ui::DataSetModel *m = f->cxgFaturaCTe->dataModel();
+            QCOMPARE(m->text(t->recNo() - 1, m->columnOfField("DESC_SITUACAO")), QStringLiteral("Aberta"));
             QCOMPARE(t->fieldByName("ID_ENTIDADE_TOMADOR").asFloat(), 102.0);
             QCOMPARE(t->fieldByName("USUARIO_CRIACAO").asString(), QStringLiteral("KORVA"));
             QCOMPARE(t->fieldByName("TOMADOR").asString(), QStringLiteral("Nome do tomador"));
@@ -795,6 +803,127 @@ private slots:
         QCOMPARE(f->MainTable->recordCount(), rows);
     }
 
+    // The list's filter as a clerk meets it: the grid's captions, an invalid date corrected in the open dialog,
+    // the active filter shown over the list and cleared from it.
+    void filterDialogOnTheList()
+    {
+        auto f = openList();
+        locate(*f, true, true, true);
+        const int all = f->MainTable->recordCount();
+        const int closed = scalar("select count(*) from korva_fis.cte_fatura where situacao = 'F' and codigo_empresa = 1")
+                               .toInt();
+        QVERIFY(closed > 0 && closed < all);
+        QVERIFY(f->lblFiltroAtivo->isHidden());
+        QVERIFY(f->B_LimpaFiltro->isHidden());
+        test::MessageRecorder messages;
+        test::ModalDriver modal;
+        modal.expect("F_FiltroGlobal2", [&](QWidget *w) {
+            auto *dialog = static_cast<TF_FiltroGlobal2 *>(w);
+            dialog->NavInsert->click();
+            const framework::CriteriaRow &r = dialog->DBCtrlGrid1->row(0);
+            QStringList shown;
+            for (int i = 0; i < r.DBComboBox1->count(); ++i)
+                shown << r.DBComboBox1->itemText(i);
+            QCOMPARE(shown, (QStringList{"ID", "Fatura", "Tomador", "Vencimento", "Emissão", "Criação",
+                                         "Usuario Criação", "Situação", "Data Cancelamento", "Motivo Cancelamento"}));
+            const auto choose = [&](const QString &caption) {
+                const int item = r.DBComboBox1->findText(caption);
+                r.DBComboBox1->setCurrentIndex(item);
+                emit r.DBComboBox1->activated(item);
+            };
+            choose("Emissão");
+            QTest::keyClicks(r.DBEdit1, "31/02/2025");
+            dialog->B_OK->click();
+            QCOMPARE(messages.texts(), QStringList{"Data Inválida!\n\rFormato válido : DD/MM/AAAA"});
+            QVERIFY(dialog->isVisible());
+            QVERIFY(dialog->DBCtrlGrid1->isMarked(0, 1));
+            QCOMPARE(r.DBEdit1->text(), QStringLiteral("31/02/2025"));
+            QCOMPARE(f->MainTable->recordCount(), all);
+            choose("Situação");
+            QTest::keyClicks(r.DBEdit1, "Fechada");
+            dialog->B_OK->click();
+        });
+        f->B_Filtro->click();
+        QCOMPARE(modal.windows(), QStringList{"F_FiltroGlobal2"});
+        QCOMPARE(f->MainTable->recordCount(), closed);
+        QVERIFY(f->lblFiltroAtivo->isVisible());
+        QCOMPARE(f->lblFiltroAtivo->text(), QStringLiteral("Filtro ativo: Situação igual Fechada"));
+        QVERIFY(f->B_LimpaFiltro->isVisible());
+        locate(*f, true, true, true);  // a new search keeps the filter
+        QCOMPARE(f->MainTable->recordCount(), closed);
+        f->B_LimpaFiltro->click();
+        QCOMPARE(f->MainTable->recordCount(), all);
+        QVERIFY(f->lblFiltroAtivo->isHidden());
+        QVERIFY(f->B_LimpaFiltro->isHidden());
+        QVERIFY(!f->LimpaFiltro1->isVisible());
+        QCOMPARE(f->Q_Criterio_Filtro2->recordCount(), 0);  // the next filter starts empty
+        QCOMPARE(messages.texts().size(), 1);
+    }
+
+    // The list itself on paper and in a spreadsheet, from its context menu, over the rows its filter leaves.
+    void listingAndExportOfTheList()
+    {
+        auto f = openList();
+        locate(*f, true, true, true);
+        QCOMPARE(int(framework::applyFilter(*f->MainTable, {framework::Criterio{"", "DESC_SITUACAO", "IGUAL", "Fechada", ""}})),
+                 int(framework::FilterFault::None));
+        const int closed = f->MainTable->recordCount();
+        QVERIFY(closed > 1);
+        QVERIFY(f->PopupMenu1->actions().contains(f->Listagem1) && f->PopupMenu1->actions().contains(f->Exportar1));
+        QCOMPARE(f->Listagem1->text(), QStringLiteral("Listagem…"));
+        emit f->PopupMenu1->aboutToShow();
+        QVERIFY(f->Listagem1->isEnabled() && f->Exportar1->isEnabled());
+
+        QString texto;
+        test::ModalDriver modal;
+        modal.expect("F_Preview", [&](QWidget *w) {
+            auto *preview = static_cast<TF_Preview *>(w);
+            QVERIFY(preview->B_Exportar->isVisible());
+            QTRY_VERIFY(preview->Viewer1->document().pageCount() > 0);
+            texto = test::pdfPages(test::savePdf(preview->Viewer1->document(), "TF_Fatura_CTe_listagem")).join('\n');
+            w->close();
+        });
+        f->Listagem1->trigger();
+        QCOMPARE(modal.windows(), QStringList{"F_Preview"});
+        QVERIFY(texto.contains("Listagem Fatura CTe"));
+        for (const char *caption : {"Fatura", "Tomador", "Emissão", "Situação"})
+            QVERIFY2(texto.contains(QString::fromUtf8(caption)), caption);
+        QCOMPARE(int(texto.count("Fechada")), closed);  // the filtered rows, each once
+        QVERIFY(!texto.contains("Aberta") && !texto.contains("Cancelada"));
+
+        // in English the states print as the grid shows them
+        ui::LanguageDispatcher::instance().addCatalogue("invoicing");
+        ui::LanguageDispatcher::instance().setActiveLanguage(ui::English);
+        modal.expect("F_Preview", [&](QWidget *w) {
+            auto *preview = static_cast<TF_Preview *>(w);
+            QTRY_VERIFY(preview->Viewer1->document().pageCount() > 0);
+            texto = test::pdfPages(test::savePdf(preview->Viewer1->document(), "TF_Fatura_CTe_listagem_en")).join('\n');
+            w->close();
+        });
+        f->Listagem1->trigger();
+        ui::LanguageDispatcher::instance().setActiveLanguage(ui::Portuguese);
+        QCOMPARE(int(texto.count("Closed")), closed);
+        QVERIFY(!texto.contains("Fechada"));
+
+        QTemporaryDir dir;
+        const QString planilha = dir.filePath("faturas.xlsx");
+        test::MessageRecorder messages;
+        messages.setDefaultAnswer(ui::MsgAnswer::No);  // not opened afterwards
+        modal.expect("F_RelatorioExportar", [&](QWidget *w) {
+            auto *e = static_cast<TF_RelatorioExportar *>(w);
+            QCOMPARE(e->Q_Registro, f->MainTable);
+            QCOMPARE(e->cxComboFormaExportar->count(), 2);  // the listing as the PDF
+            e->caminho->setText(planilha);
+            e->B_Localiza->click();
+            w->close();
+        });
+        f->Exportar1->trigger();
+        const test::XlsxSheet sheet(planilha);
+        QCOMPARE(sheet.error(), QString());
+        QCOMPARE(sheet.rowCount(), closed + 1);  // captions and the filtered rows
+        QCOMPARE(messages.texts().size(), 1);    // done; open it?
+    }
+
     // A code box refuses letters as they are typed; an unknown code is shown once and Esc still closes.
     void badCodesInTheDetail()
     {
@@ -932,12 +1061,24 @@ private slots:
         test::MessageRecorder messages;
         ui::runGuarded([&] { m->setChecked(1, m->columnOfField("SEL"), true); });
         QVERIFY(!test::saveScreenshot(f.get(), "TF_Fatura_CTe").isEmpty());
+        // states shown in the session's language, stored (and coloured, and filtered) in Portuguese
+        const QStringList estados = language == ui::English   ? QStringList{"Open", "Closed", "Cancelled"}
+                                    : language == ui::Spanish ? QStringList{"Abierta", "Cerrada", "Cancelada"}
+                                                              : QStringList{"Aberta", "Fechada", "Cancelada"};
+        const QStringList armazenados{"A", "F", "C"};
+        for (int row = 0; row < f->MainTable->recordCount(); ++row) {
+            const QString situacao = f->MainTable->cellValue(row, f->MainTable->fieldByName("SITUACAO").index()).toString();
+            QCOMPARE(m->text(row, m->columnOfField("DESC_SITUACAO")), estados.value(armazenados.indexOf(situacao)));
+        }
         // the detail of a closed invoice with its documents
         locate(*f, false, true, false);
         f->MainTable->setRecNo(2); // the first one lost its documents to the delete test
         test::ModalDriver modal;
         modal.expect("F_FaturaCTeDetalhe", [&](QWidget *w) {
             QVERIFY(static_cast<TF_FaturaCTeDetalhe *>(w)->qryCte->recordCount() > 0);
+            QCOMPARE(static_cast<TF_FaturaCTeDetalhe *>(w)->L_Situacao->text(), estados.value(1));
+            if (language == ui::English)
+                QCOMPARE(static_cast<TF_FaturaCTeDetalhe *>(w)->B_Grava->text(), QStringLiteral("&Save"));
             QVERIFY(!test::saveScreenshot(w, "TF_FaturaCTeDetalhe").isEmpty());
             test::rejectWindow(w);
         });

@@ -8,9 +8,11 @@
 #include "platform/report/format.h"
 #include "platform/report/printerdevice.h"
 #include "platform/report/report.h"
+#include "platform/report/viewer.h"
 #include "tests/platform/report/reportfiles.h"
 #include "tests/support/modaldriver.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -173,8 +175,18 @@ private slots:
         r.summary.add<TextItem>(QRectF(0, 0, 30, 5), "Total geral");
         r.summary.add<SumItem>(QRectF(50, 0, 30, 5), "VALOR", "#,0.00;-#,0.00").style.alignment = Qt::AlignRight;
 
-        const QStringList pages = simplified(pdfPages(savePdf(r.render(), "report_grupos")));
+        const Document document = r.render();
+        const QStringList pages = simplified(pdfPages(savePdf(document, "report_grupos")));
         QCOMPARE(pages.size(), 4);
+        // the screen's status line says what the page says, and where the page lies in the whole apart
+        Viewer viewer;
+        viewer.setDocument(document);
+        const QStringList status = {"Página 1 de 1 (1 de 4 no total)", "Página 1 de 2 (2 de 4 no total)",
+                                    "Página 2 de 2 (3 de 4 no total)", "Página 1 de 1 (4 de 4 no total)"};
+        for (int p = 1; p <= 4; ++p) {
+            viewer.gotoPage(p);
+            QCOMPARE(viewer.statusText(), status[p - 1]);
+        }
         const QList<QStringList> expected = {
             {"Grupo A total 3,75", "Soma do grupo 3,75", "Página 1 de 1"},
             {"Grupo B total 600,00", "Página 1 de 2"},
@@ -434,6 +446,13 @@ private slots:
             auto *dialog = static_cast<QPrintDialog *>(w);
             min = dialog->minPage();
             max = dialog->maxPage();
+            // every printer's name whole in the printer list ("Print to File (PDF)" was cut)
+            auto *printers = dialog->findChild<QComboBox *>("printers");
+            QVERIFY(printers);
+            for (int i = 0; i < printers->count(); ++i) {
+                const int text = printers->fontMetrics().horizontalAdvance(printers->itemText(i));
+                QVERIFY2(printers->width() > text + 20, qPrintable(printers->itemText(i)));
+            }
             accept ? dialog->accept() : dialog->reject();
         });
         QCOMPARE(printWithDialog(r.render(), printer), accept);

@@ -19,6 +19,8 @@ private slots:
     void openCheckedReportsTheOpener_data();
     void openCheckedReportsTheOpener();
     void openCheckedLeavesARunningOpener();
+    void desktopApplicationForAType_data();
+    void desktopApplicationForAType();
     void spreadsheetProgram();
     void elevatedWaitsWithEventLoop();
     void elevatedStartFailure();
@@ -171,6 +173,37 @@ void tst_shell::elevatedReturnsWhenQuitting()
     // Left running.
     QCOMPARE(::kill(pid, 0), 0);
     ::kill(pid, SIGTERM);
+}
+
+// The desktop's answer for the file's type decides (a stand-in xdg-mime first on PATH); an opener of our own
+// (KORVA_OPEN_PROGRAM) or no answer leaves the decision to the opener.
+void tst_shell::desktopApplicationForAType_data()
+{
+    QTest::addColumn<QString>("answer");  // the stand-in's script after recording its arguments
+    QTest::addColumn<bool>("ownOpener");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("a viewer") << "echo org.gnome.Evince.desktop" << false << true;
+    QTest::newRow("none") << "echo" << false << false;
+    QTest::newRow("no answer") << "exit 5" << false << true;
+    QTest::newRow("none, but our own opener") << "echo" << true << true;
+}
+
+void tst_shell::desktopApplicationForAType()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, ownOpener);
+    QFETCH(bool, expected);
+    RecordingProgram xdgMime(answer);
+    QVERIFY(QFile::rename(xdgMime.path(), xdgMime.dir() + "/xdg-mime"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(xdgMime.dir()) + ":" + path);
+    if (ownOpener)
+        qputenv("KORVA_OPEN_PROGRAM", "/bin/true");
+    else
+        qunsetenv("KORVA_OPEN_PROGRAM");
+    QCOMPARE(korva::sys::desktopHasApplicationFor("/tmp/boleto 1.pdf"), expected);
+    qputenv("PATH", path);
+    qunsetenv("KORVA_OPEN_PROGRAM");
 }
 
 QTEST_GUILESS_MAIN(tst_shell)

@@ -57,6 +57,8 @@ class TestLanguageDispatcher : public QObject
 
 private slots:
     void cleanup() { LanguageDispatcher::instance().setActiveLanguage(Portuguese); }
+    void qtOwnTextsFollowTheLanguage_data();
+    void qtOwnTextsFollowTheLanguage();
     void switchRetranslatesOpenWindow_data();
     void switchRetranslatesOpenWindow();
     void catalogueAddedWhileTranslatedTakesEffect();
@@ -173,6 +175,31 @@ void TestLanguageDispatcher::portugueseWritesBrazilianNumbersWhateverTheMachine(
     QCOMPARE(QLocale().toString(QDate(2026, 12, 31), QLocale::ShortFormat), QStringLiteral("31/12/2026"));
     d.setActiveLanguage(English);
     QCOMPARE(QLocale(), QLocale::system());
+}
+
+// Qt's own dialogs (print, file) speak the session's language, the process's first choice of Portuguese
+// included (the language the dispatcher starts in).
+void TestLanguageDispatcher::qtOwnTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("lookIn");
+    QTest::newRow("pt, first choice") << int(Portuguese) << "&Imprimir" << "Procurar em:";
+    QTest::newRow("en") << int(English) << "&Print" << "Look in:";
+    QTest::newRow("es") << int(Spanish) << "Im&primir" << "Ver en:";
+    QTest::newRow("pt again") << int(Portuguese) << "&Imprimir" << "Procurar em:";
+}
+
+void TestLanguageDispatcher::qtOwnTextsFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, print);
+    QFETCH(QString, lookIn);
+    LanguageDispatcher &d = LanguageDispatcher::instance();
+    d.setActiveLanguage(language);
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "&Print"), print);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+    QCOMPARE(d.qtCatalogueFile().isEmpty(), language == English);
 }
 
 QTEST_MAIN(TestLanguageDispatcher)
