@@ -101,12 +101,7 @@ int run(const QStringList &arguments)
         throw std::runtime_error("nothing to print: the invoices have no CT-e or no bank account");
 
     const auto relatorio = fatura::RelatorioFatura(o, {LogotipoEmpresa(), UsuarioBanco()});
-    // The invoices in the order of --ids.
-    QList<double> ordem;
-    for (qlonglong id : ids)
-        ordem << double(id);
-    const korva::report::QueryDataSource consulta(qryFatura);
-    const korva::report::OrderedDataSource linhas(consulta, fatura::OrdemDasFaturas(consulta, ordem));
+    korva::report::QueryDataSource linhas(qryFatura);
     relatorio->setDataSource(&linhas);
     const korva::report::Document documento = relatorio->render();
 

@@ -109,10 +109,10 @@ void TDetailFormBase::retranslate()
     Sair1->setText(tr("&Sair"));
     Adiciona1->setText(tr("&Adiciona"));
     Exclui1->setText(tr("&Exclui"));
-    // Translated like every other command of the strip.
-    B_Grava->setText(tr("&Grava"));
-    Grava1->setText(tr("&Grava"));
-    Modifica1->setText(tr("&Modifica"));
+    // These keep their Portuguese captions in every language.
+    B_Grava->setText(QStringLiteral("&Grava"));
+    Grava1->setText(QStringLiteral("&Grava"));
+    Modifica1->setText(QStringLiteral("&Modifica"));
 }
 
 void TDetailFormBase::changeEvent(QEvent *event)

@@ -159,9 +159,8 @@ void TF_FaturaCTeDetalheCTe::buildGrid()
         if (valor == QLatin1String("N/A"))
             return cores;
         if (valor == QLatin1String("0")) {
-            // Red marks the missing weighing; the "0" stays readable on it.
             cores.background = Qt::red;
-            cores.foreground = Qt::white;
+            cores.foreground = Qt::red;
         } else {
             cores.background = kVerde;
             cores.foreground = Qt::white;

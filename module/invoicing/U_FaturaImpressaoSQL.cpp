@@ -2,10 +2,6 @@
 #include "module/invoicing/U_FaturaImpressaoSQL.h"
 
 #include "platform/db/query.h"
-#include "platform/report/datasource.h"
-
-#include <algorithm>
-#include <numeric>
 
 namespace fatura {
 
@@ -107,18 +103,6 @@ void AbreImpressaoFatura(korva::db::Query &qryFatura, const OpcoesImpressao &opc
     qryFatura.paramByName(QStringLiteral("SEGURO")).setAsInteger(opcoes.seguro ? 1 : 0);
     qryFatura.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigoEmpresa);
     qryFatura.open();
-}
-
-std::vector<int> OrdemDasFaturas(const korva::report::DataSource &linhas, const QList<double> &ordem)
-{
-    std::vector<int> indices(size_t(linhas.rowCount()));
-    std::iota(indices.begin(), indices.end(), 0);
-    const auto posicao = [&](int linha) {
-        const qsizetype p = ordem.indexOf(linhas.value(linha, QStringLiteral("ID_CTE_FATURA")).toDouble());
-        return p < 0 ? ordem.size() : p;
-    };
-    std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) { return posicao(a) < posicao(b); });
-    return indices;
 }
 
 } // namespace fatura

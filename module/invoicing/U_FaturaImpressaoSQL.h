@@ -5,13 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <vector>
-
 namespace korva::db {
 class Query;
-}
-namespace korva::report {
-class DataSource;
 }
 
 namespace fatura {
@@ -31,10 +26,5 @@ QStringList sqlImpressaoFatura();
 
 // Closes the query, sets its parameters from the options and the company, and opens it.
 void AbreImpressaoFatura(korva::db::Query &qryFatura, const OpcoesImpressao &opcoes, const QVariant &codigoEmpresa);
-
-// The print's rows (by ID_CTE_FATURA) with the invoices in the order the clerk gave them (`ordem`: the
-// list's rows, the ids typed on the command line); an invoice's own rows keep the statement's order, and
-// invoices not in `ordem` follow in the statement's order. Indexes into `linhas`.
-std::vector<int> OrdemDasFaturas(const korva::report::DataSource &linhas, const QList<double> &ordem);
 
 } // namespace fatura

@@ -73,14 +73,7 @@ void TF_Fatura_Cte_Impressao::ImprimeFatura(QObject *Sender)
         return;
     const std::unique_ptr<korva::report::Report> relatorio =
         fatura::RelatorioFatura(opcoes, {LogotipoEmpresa(), UsuarioBanco()});
-    // The invoices come out in the list's order, not the statement's.
-    QList<double> ordem;
-    if (m_lista && m_lista->active())
-        if (const korva::db::Field *id = m_lista->findField(QStringLiteral("ID_CTE_FATURA")))
-            for (int linha = 0; linha < m_lista->recordCount(); ++linha)
-                ordem << m_lista->cellValue(linha, id->index()).toDouble();
-    const korva::report::QueryDataSource consulta(*qryFatura);
-    const korva::report::OrderedDataSource linhas(consulta, fatura::OrdemDasFaturas(consulta, ordem));
+    korva::report::QueryDataSource linhas(*qryFatura);
     relatorio->setDataSource(&linhas);
     if (Sender == B_Visualiza) {
         struct Fecha

@@ -15,13 +15,6 @@ QVariant ListDataSource::value(int row, const QString &field) const
     return m_rows.at(row).value(field);
 }
 
-QVariant OrderedDataSource::value(int row, const QString &field) const
-{
-    if (row < 0 || row >= rowCount())
-        return {};
-    return m_base.value(m_order[size_t(row)], field);
-}
-
 int QueryDataSource::rowCount() const
 {
     return m_query.active() ? m_query.recordCount() : 0;

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-#include <vector>
 #include <QVariantMap>
 
 namespace korva::db {
@@ -39,20 +37,6 @@ public:
 
 private:
     QList<QVariantMap> m_rows;
-};
-
-// Another source's rows in another order: row i is the base's row order[i]. The base is not owned.
-class OrderedDataSource : public DataSource
-{
-public:
-    OrderedDataSource(const DataSource &base, std::vector<int> order) : m_base(base), m_order(std::move(order)) {}
-
-    int rowCount() const override { return int(m_order.size()); }
-    QVariant value(int row, const QString &field) const override;
-
-private:
-    const DataSource &m_base;
-    std::vector<int> m_order;
 };
 
 // The open result of a query, read in place: the query's cursor does not move. Field names match without

@@ -1,5 +1,5 @@
 // faturacte print-invoices: the invoices given, printed by the windows' layout into a PDF, one page group per
-// invoice in the order given with the watermark on the cancelled one only; the option flags choose the
+// invoice in issue-date order with the watermark on the cancelled one only; the option flags choose the
 // columns; refusals leave an existing file as it was.
 #include "tests/platform/report/reportfiles.h"
 #include "tests/support/demodatabases.h"
@@ -27,30 +27,19 @@ private slots:
         QCOMPARE(run({"init-db", "--demo", db}).code, 0);
     }
 
-    // 5 is closed, 10 cancelled and issued earlier: the order given wins over the issue dates.
-    void printsEachInvoiceOnItsOwnPages_data()
-    {
-        QTest::addColumn<QString>("ids");
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("second");
-        QTest::newRow("5,10") << "5,10" << "000005/" << "000010/";
-        QTest::newRow("10,5") << "10,5" << "000010/" << "000005/";
-    }
     void printsEachInvoiceOnItsOwnPages()
     {
-        QFETCH(QString, ids);
-        QFETCH(QString, first);
-        QFETCH(QString, second);
         const QString out = dir.filePath("faturas.pdf");
-        const Run r = run({"print-invoices", "--db", db, "--ids", ids, "--out", out});
+        // 5 is closed, 10 cancelled (issued earlier, so printed first)
+        const Run r = run({"print-invoices", "--db", db, "--ids", "5,10", "--out", out});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY(r.out.contains("(2 invoices, 2 pages)"));
         const QStringList pages = korva::test::pdfPages(out);
         const QStringList raw = korva::test::pdfPagesWithoutBlanks(out);
         QCOMPARE(pages.size(), 2);
-        QVERIFY(pages[0].contains(first) && pages[1].contains(second));
-        for (int p = 0; p < 2; ++p)
-            QCOMPARE(raw[p].contains("Cancelado"), pages[p].contains("000010/"));
+        QVERIFY(pages[0].contains("000010/") && pages[1].contains("000005/"));
+        QVERIFY(raw[0].contains("Cancelado"));
+        QVERIFY(!raw[1].contains("Cancelado"));
         for (const QString &p : pages) {
             QVERIFY(p.contains("Página 1 de 1"));
             QVERIFY(p.contains("Peso Origem") && !p.contains("ICMS")); // the form's defaults

@@ -19,14 +19,6 @@
         <source>&amp;Exclui</source>
         <translation>&amp;Delete</translation>
     </message>
-    <message>
-        <source>&amp;Grava</source>
-        <translation>&amp;Save</translation>
-    </message>
-    <message>
-        <source>&amp;Modifica</source>
-        <translation>&amp;Modify</translation>
-    </message>
 </context>
 <context>
     <name>TF_Consult_Form5</name>

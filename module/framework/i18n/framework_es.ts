@@ -19,14 +19,6 @@
         <source>&amp;Exclui</source>
         <translation>&amp;Borra</translation>
     </message>
-    <message>
-        <source>&amp;Grava</source>
-        <translation>&amp;Graba</translation>
-    </message>
-    <message>
-        <source>&amp;Modifica</source>
-        <translation>&amp;Modifica</translation>
-    </message>
 </context>
 <context>
     <name>TF_Consult_Form5</name>

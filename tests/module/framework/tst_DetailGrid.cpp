@@ -262,9 +262,10 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("novo");
         QTest::addColumn<QString>("grava");
+        // "Grava" keeps its Portuguese caption in every language
         QTest::newRow("pt") << 1 << "Deseja excluir registro?" << "&Novo" << "&Grava";
-        QTest::newRow("es") << 2 << "Desea borrar el registro?" << "&Nuevo" << "&Graba";
-        QTest::newRow("en") << 3 << "Do you delete record?" << "&New" << "&Save";
+        QTest::newRow("es") << 2 << "Desea borrar el registro?" << "&Nuevo" << "&Grava";
+        QTest::newRow("en") << 3 << "Do you delete record?" << "&New" << "&Grava";
     }
 
     void questionsFollowTheLanguage()

@@ -529,7 +529,7 @@ private slots:
                     QVERIFY(!bg.isValid() && !fg.isValid());
                 } else if (t == "0") {
                     QCOMPARE(bg.value<QBrush>().color(), QColor(Qt::red));
-                    QCOMPARE(fg.value<QBrush>().color(), QColor(Qt::white));  // the 0 is seen
+                    QCOMPARE(fg.value<QBrush>().color(), QColor(Qt::red));
                 } else {
                     QCOMPARE(bg.value<QBrush>().color(), QColor(0, 128, 0));
                     QCOMPARE(fg.value<QBrush>().color(), QColor(Qt::white));

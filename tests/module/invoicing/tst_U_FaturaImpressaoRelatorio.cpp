@@ -215,7 +215,7 @@ private slots:
     }
 
     // The form reads its options at each command: the preview shows the staged invoices of the list's company,
-    // in the list's order, with the columns the boxes ask for; the query is closed when the preview goes; Esc
+    // in issue-date order, with the columns the boxes ask for; the query is closed when the preview goes; Esc
     // closes the form.
     void formPreviewsTheStagedInvoices()
     {
@@ -235,8 +235,8 @@ private slots:
             lista.setSql({"SELECT CODIGO_EMPRESA, ID_CTE_FATURA FROM KORVA_FIS.CTE_FATURA WHERE ID_CTE_FATURA IN (5, 6)",
                           "ORDER BY ID_CTE_FATURA " + ordem});
             lista.open();
-            const QStringList esperadas = ordem == "ASC" ? QStringList{"000005/24", "000006/24"}
-                                                         : QStringList{"000006/24", "000005/24"};
+            // the statement's order (issue date, then id), whatever the list's
+            const QStringList esperadas = {"000005/24", "000006/24"};
             for (bool icms : {false, true}) {
                 form.CB_ValorICMS->setChecked(icms);
                 QStringList paginas;

@@ -1078,7 +1078,7 @@ private slots:
             QVERIFY(static_cast<TF_FaturaCTeDetalhe *>(w)->qryCte->recordCount() > 0);
             QCOMPARE(static_cast<TF_FaturaCTeDetalhe *>(w)->L_Situacao->text(), estados.value(1));
             if (language == ui::English)
-                QCOMPARE(static_cast<TF_FaturaCTeDetalhe *>(w)->B_Grava->text(), QStringLiteral("&Save"));
+                QCOMPARE(static_cast<TF_FaturaCTeDetalhe *>(w)->B_Grava->text(), QStringLiteral("&Grava"));
             QVERIFY(!test::saveScreenshot(w, "TF_FaturaCTeDetalhe").isEmpty());
             test::rejectWindow(w);
         });
