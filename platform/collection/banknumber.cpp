@@ -101,9 +101,8 @@ void writeNossoNumero(korva::cnab::RecordWriter &r, int layout, const BankNumber
     }
 }
 
-QString returnKey(int layout, const BankNumber &n)
+QString returnKey(const BankNumber &n)
 {
-    Q_UNUSED(layout)
     return withoutLeadingZeros(n.nossoNumero);
 }
 

@@ -27,8 +27,8 @@ BankNumber bankNumber(const QString &linhaDigitavel);
 // for CNAB 240, the detail record for CNAB 400.
 void writeNossoNumero(korva::cnab::RecordWriter &record, int layout, const BankNumber &n);
 
-// What the return reader reports as the nosso número of this title in a file of that layout (the digits of
-// the bank's return field, leading zeros removed).
-QString returnKey(int layout, const BankNumber &n);
+// What the return reader reports as this title's nosso número, in either layout (the digits of the bank's
+// return field, leading zeros removed).
+QString returnKey(const BankNumber &n);
 
 } // namespace korva::collection

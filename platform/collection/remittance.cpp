@@ -42,6 +42,7 @@ struct TitleData
     int protestDays = 0;
     QString payerId, payerName, address, district, cep, city, uf;
     QString complement;
+    BankNumber number; // read once from the slip's line, when the instruction may go
     bool settled = false;
     bool registrationSent = false;
 };
@@ -170,9 +171,9 @@ QList<Entry> readPending(korva::db::Connection &c, const CollectionAccount &a, i
                 p.problem = refusal(e, today);
                 if (p.problem.isEmpty()) {
                     try {
-                        const BankNumber n = bankNumber(t.linha);
-                        if (n.bank != a.bank)
-                            p.problem = QStringLiteral("o boleto do título é do banco %1").arg(n.bank);
+                        t.number = bankNumber(t.linha);
+                        if (t.number.bank != a.bank)
+                            p.problem = QStringLiteral("o boleto do título é do banco %1").arg(t.number.bank);
                     } catch (const korva::Error &err) {
                         p.problem = err.message();
                     }
@@ -300,7 +301,7 @@ private:
     void add240(const Entry &e)
     {
         const TitleData &t = e.t;
-        const BankNumber n = bankNumber(t.linha);
+        const BankNumber &n = t.number;
         RecordWriter p = detail240(QStringLiteral("P"), e.p.movement);
         p.setIfPresent(QStringLiteral("agency"), m_a.agency);
         p.setIfPresent(QStringLiteral("agency_dv"), m_a.agencyDv);
@@ -364,7 +365,7 @@ private:
     void add400(const Entry &e)
     {
         const TitleData &t = e.t;
-        const BankNumber n = bankNumber(t.linha);
+        const BankNumber &n = t.number;
         RecordWriter d(*m_l, QStringLiteral("detail"));
         const bool itau = m_a.bank == QLatin1String("341");
         if (itau) {
@@ -556,7 +557,7 @@ RemittanceResult writeRemittance(korva::db::Connection &c, qint64 accountId, int
             if (p.problem.isEmpty()) {
                 written << &e;
                 if (wallet.isEmpty())
-                    wallet = bankNumber(e.t.linha).wallet;
+                    wallet = e.t.number.wallet;
             } else {
                 result.left << p;
             }

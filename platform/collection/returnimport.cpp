@@ -54,8 +54,8 @@ struct Candidate
     QString number;
 };
 
-// The bank's titles that have a slip, by the nosso número a return of this layout carries for them.
-QHash<QString, QList<Candidate>> titlesByNumber(korva::db::Connection &c, const QString &bank, int layout)
+// The bank's titles that have a slip, by the nosso número its returns carry for them.
+QHash<QString, QList<Candidate>> titlesByNumber(korva::db::Connection &c, const QString &bank)
 {
     const auto rs = c.exec(QStringLiteral("SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.LINHA_DIGITAVEL_BOLETO "
                                           "FROM KORVA_FIN.TITULO_RECEBER T "
@@ -70,7 +70,7 @@ QHash<QString, QList<Candidate>> titlesByNumber(korva::db::Connection &c, const 
             const BankNumber n = bankNumber(text(r.at(2)));
             if (n.bank != bank)
                 continue;
-            QList<Candidate> &list = out[returnKey(layout, n)];
+            QList<Candidate> &list = out[returnKey(n)];
             const qint64 id = r.at(0).toLongLong();
             if (std::none_of(list.cbegin(), list.cend(), [id](const Candidate &x) { return x.titleId == id; }))
                 list << Candidate{id, text(r.at(1))};
@@ -222,7 +222,7 @@ ReturnReport importReturn(korva::db::Connection &c, const QByteArray &bytes, con
                               "QUANTIDADE_APLICADOS, VALOR_RECEBIDO) VALUES (:id, :s, :f, :b, :l, SYSDATE, :u, :n, 0, 0)"),
                {report.id, report.sha256, fileName.right(255), file.bank.toInt(), file.layout,
                 c.userName().left(30), int(file.items.size())});
-        const auto index = titlesByNumber(c, file.bank, file.layout);
+        const auto index = titlesByNumber(c, file.bank);
         Applier applier(c, report);
         for (const korva::cnab::ReturnItem &item : file.items) {
             ReturnRecord rec;
